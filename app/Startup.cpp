@@ -1,0 +1,79 @@
+#include "Startup.h"
+
+#include "App.h"
+#include "MenuBar1.h"
+#include "SingleInstances.h"
+
+#include "framework/DefaultReport.h"
+#include "framework/ObjectCreation.h"
+#include "framework/Runtime.h"
+#include "framework/RuntimeException.h"
+#include "window/Window1.h"
+
+using namespace Qt::StringLiterals;
+
+namespace padbinder {
+namespace {
+framework::Runtime *g_runtime = nullptr;
+}
+
+int MainRoutine(const char *programPath)
+{
+    framework::Runtime runtime(programPath);
+    g_runtime = &runtime;
+    _Main();
+    FinalRelease();
+    const int status = runtime.exit();
+    g_runtime = nullptr;
+    return status;
+}
+
+void _Main()
+{
+    try {
+        g_runtime->initialize(&_Startup);
+        g_runtime->runEventLoop();
+    } catch (...) {
+        g_runtime->noteFailure();
+        framework::DefaultReport::show(std::current_exception());
+    }
+}
+
+void _Startup()
+{
+    _InitFileTypes();
+    _NewAppInstance();
+    _ApplicationAddMenuHandlers();
+    _MakeDefaultView();
+}
+
+void _InitFileTypes()
+{
+    // The program declares no document types.
+}
+
+void _NewAppInstance()
+{
+    const std::shared_ptr<App> app = framework::New<App>();
+    if (!app)
+        throw framework::NilObjectException(u"The application object could not be created."_s);
+    app->setMenuBar(instance::MenuBar1());
+    framework::Runtime::registerApplication(app);
+}
+
+void _ApplicationAddMenuHandlers()
+{
+    // No menu handlers: Quit quits by itself, Edit is the framework's.
+}
+
+void _MakeDefaultView()
+{
+    instance::Window1();
+}
+
+void FinalRelease()
+{
+    instance::_implicitInstance.reset();
+}
+
+} // namespace padbinder

@@ -1,0 +1,24 @@
+#pragma once
+
+namespace padbinder {
+
+// The process: runtime initialisation, _Main, the final release, runtime
+// exit. Returns the exit status: 0 after a normal quit, 1 when an exception
+// ended the run. Command-line arguments are not read.
+int MainRoutine(const char *programPath);
+
+// Runs the start-up sequence and then the event loop; whatever escapes
+// either goes to the default report.
+void _Main();
+
+// The start-up sequence, in this order.
+void _Startup();
+void _InitFileTypes();
+void _NewAppInstance();
+void _ApplicationAddMenuHandlers();
+void _MakeDefaultView();
+
+// Lets go of the program's own references, the menu bar last.
+void FinalRelease();
+
+} // namespace padbinder

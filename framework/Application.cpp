@@ -1,0 +1,19 @@
+#include "Application.h"
+
+#include "MenuBar.h"
+
+namespace framework {
+
+Application::~Application() = default;
+
+void Application::setMenuBar(std::shared_ptr<MenuBar> menuBar)
+{
+    m_menuBar = std::move(menuBar);
+}
+
+bool Application::UnhandledException(const RuntimeException & /*error*/)
+{
+    return false;
+}
+
+} // namespace framework

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Control.h"
+
+#include <QPushButton>
+
+namespace framework {
+
+// The push button; raises its "Action" event once per press.
+class BevelButton : public QPushButton, public Control
+{
+public:
+    explicit BevelButton(QWidget *parent);
+
+protected:
+    bool applyOwnProperty(const Property &property) override;
+
+private:
+    bool m_hasBackColor = false;
+};
+
+} // namespace framework

@@ -1,0 +1,105 @@
+#include "Control.h"
+
+#include "ExceptionPolicy.h"
+#include "PropertyBlock.h"
+#include "PropertySchema.h"
+#include "PropertyValues.h"
+
+#include <QFont>
+#include <QWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace framework {
+
+using namespace values;
+
+// Geometry and font are gathered over the block and set once at its end.
+struct Control::Pending
+{
+    QRect geometry;
+    QFont font;
+    bool fontChanged = false;
+};
+
+Control::Control(QWidget &widget, const PropertySchema &schema)
+    : m_widget(widget)
+    , m_schema(schema)
+{
+}
+
+Control::~Control() = default;
+
+void Control::applyProperties(QByteArrayView block)
+{
+    const std::vector<Property> properties = PropertyBlock::decode(block, m_schema);
+    Pending pending{m_widget.geometry(), m_widget.font(), false};
+    for (const Property &property : properties) {
+        if (!applyOwnProperty(property))
+            applySharedProperty(property, pending);
+    }
+    m_widget.setGeometry(pending.geometry);
+    if (pending.fontChanged)
+        m_widget.setFont(pending.font);
+}
+
+void Control::applySharedProperty(const Property &p, Pending &pending)
+{
+    const QByteArray &key = p.key;
+    if (key == "Name") {
+        m_widget.setObjectName(text(p));
+    } else if (key == "Left") {
+        pending.geometry.moveLeft(integer(p));
+    } else if (key == "Top") {
+        pending.geometry.moveTop(integer(p));
+    } else if (key == "Width") {
+        pending.geometry.setWidth(integer(p));
+    } else if (key == "Height") {
+        pending.geometry.setHeight(integer(p));
+    } else if (key == "TabIndex") {
+        m_tabIndex = integer(p);
+    } else if (key == "TabStop") {
+        m_widget.setFocusPolicy(flag(p) ? Qt::StrongFocus : Qt::NoFocus);
+    } else if (key == "Enabled") {
+        m_widget.setEnabled(flag(p));
+    } else if (key == "Visible") {
+        m_widget.setVisible(flag(p));
+    } else if (key == "HelpTag") {
+        m_widget.setToolTip(text(p));
+    } else if (key == "TextFont") {
+        // "System" (or nothing) keeps the platform's own font.
+        if (!text(p).isEmpty() && text(p) != u"System"_s) {
+            pending.font.setFamilies({text(p)});
+            pending.fontChanged = true;
+        }
+    } else if (key == "Bold" || key == "Italic" || key == "Underline") {
+        const bool on = flag(p);
+        if (key == "Bold" && pending.font.bold() != on)
+            pending.font.setBold(on);
+        else if (key == "Italic" && pending.font.italic() != on)
+            pending.font.setItalic(on);
+        else if (key == "Underline" && pending.font.underline() != on)
+            pending.font.setUnderline(on);
+        else
+            return;
+        pending.fontChanged = true;
+    }
+    // Index, the Lock* anchors (fixed windows never resize), TabPanelIndex,
+    // AutoDeactivate, DataSource, DataField and InitialParent have no
+    // counterpart for a control placed directly in a fixed-size window.
+}
+
+void Control::addHandler(const QString &event, std::function<void()> handler)
+{
+    m_handlers.emplace_back(event, std::move(handler));
+}
+
+void Control::raiseEvent(const QString &event)
+{
+    for (const auto &[name, handler] : m_handlers) {
+        if (name == event)
+            ExceptionPolicy::invoke(handler);
+    }
+}
+
+} // namespace framework

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace framework {
+
+class PropertySchema;
+struct Property;
+
+// What every control kind shares: a name under which its window keeps it,
+// settings applied from one property block, a font unit, a tab index and
+// handlers installed for named events. Each kind is also its Qt widget.
+class Control
+{
+public:
+    virtual ~Control();
+    Control(const Control &) = delete;
+    Control &operator=(const Control &) = delete;
+
+    QWidget &widget() const { return m_widget; }
+    const PropertySchema &schema() const { return m_schema; }
+
+    // Decodes the whole block first (a bad block changes nothing), then
+    // applies its entries in block order.
+    void applyProperties(QByteArrayView block);
+
+    void setFontUnit(int unit) { m_fontUnit = unit; }
+    int fontUnit() const { return m_fontUnit; }
+    int tabIndex() const { return m_tabIndex; }
+
+    // Installs a handler for a named event of this one control. Handlers
+    // run under the application's exception policy.
+    void addHandler(const QString &event, std::function<void()> handler);
+
+protected:
+    Control(QWidget &widget, const PropertySchema &schema);
+
+    void raiseEvent(const QString &event);
+
+    // Applies a key only this kind has; returns false for a shared key.
+    virtual bool applyOwnProperty(const Property &property) = 0;
+
+private:
+    struct Pending;
+    void applySharedProperty(const Property &property, Pending &pending);
+
+    QWidget &m_widget;
+    const PropertySchema &m_schema;
+    int m_fontUnit = 0;
+    int m_tabIndex = 0;
+    std::vector<std::pair<QString, std::function<void()>>> m_handlers;
+};
+
+} // namespace framework

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+namespace framework {
+
+// The report shown for an exception that nothing handled: a modal message box
+// naming the exception's class and message, and one line on standard error.
+class DefaultReport
+{
+public:
+    using Reporter = std::function<void(const QString &className, const QString &message)>;
+
+    // Never throws: a report that fails is written to standard error only.
+    static void show(const std::exception_ptr &error) noexcept;
+
+    // Replaces how reports reach the user (tests record them instead of
+    // blocking on a modal box). Returns the previous reporter; an empty one
+    // restores the default.
+    static Reporter setReporter(Reporter reporter);
+
+    // The class name and message of an exception, as the report shows them.
+    static std::pair<QString, QString> describe(const std::exception_ptr &error);
+};
+
+} // namespace framework

@@ -1,0 +1,43 @@
+#include "Label.h"
+
+#include "PropertySchema.h"
+#include "PropertyValues.h"
+
+namespace framework {
+
+
+Label::Label(QWidget *parent)
+    : QLabel(parent)
+    , Control(*this, PropertySchema::label())
+{
+    setTextFormat(Qt::PlainText);
+}
+
+bool Label::applyOwnProperty(const Property &p)
+{
+    const QByteArray &key = p.key;
+    if (key == "Text") {
+        setText(values::text(p));
+    } else if (key == "TextAlign") {
+        // 0 default and 1 left, 2 centre, 3 right.
+        static constexpr Qt::Alignment horizontal[] = {Qt::AlignLeft, Qt::AlignLeft, Qt::AlignHCenter,
+                                                       Qt::AlignRight};
+        const int align = values::integer(p);
+        setAlignment((align >= 0 && align <= 3 ? horizontal[align] : Qt::AlignLeft) | Qt::AlignVCenter);
+    } else if (key == "TextColor") {
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::WindowText, values::colour(p));
+        setPalette(palette);
+    } else if (key == "Multiline") {
+        setWordWrap(values::flag(p));
+    } else if (key == "Selectable") {
+        setTextInteractionFlags(values::flag(p) ? Qt::TextSelectableByMouse : Qt::NoTextInteraction);
+    } else if (key == "Transparent") {
+        // A QLabel never paints a background of its own: always transparent.
+    } else {
+        return false;
+    }
+    return true;
+}
+
+} // namespace framework

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "MenuItem.h"
+
+namespace framework {
+
+// The root of a menu tree; its children are the menus.
+class MenuBar : public MenuItem
+{
+};
+
+} // namespace framework

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "RuntimeException.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <compare>
+#include <cstdint>
+#include <span>
+#include <variant>
+#include <vector>
+
+namespace framework {
+
+class PropertySchema;
+
+struct Rgb
+{
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+    friend auto operator<=>(const Rgb &, const Rgb &) = default;
+};
+
+// A value's alternatives stand in the order of PropertyType.
+using PropertyValue = std::variant<QString, std::int32_t, bool, Rgb>;
+
+struct Property
+{
+    QByteArray key;
+    PropertyValue value;
+    friend bool operator==(const Property &, const Property &) = default;
+};
+
+// A block that cannot be read; nothing of it has been applied.
+class PropertyBlockException : public RuntimeException
+{
+public:
+    using RuntimeException::RuntimeException;
+    const char *className() const noexcept override { return "PropertyBlockException"; }
+};
+
+// The settings of a window or control as one byte string. Each entry is the
+// key in ASCII, one blank, then the value with no type tag: a string as a
+// 4-byte big-endian length and that many UTF-8 bytes, an integer as 4 bytes
+// big-endian two's complement, a boolean as 1 byte (0 or 1), a colour as 3
+// bytes (red, green, blue). No count, separator or terminator between entries.
+class PropertyBlock
+{
+public:
+    static QByteArray encode(std::span<const Property> properties);
+    static QByteArray encode(std::initializer_list<Property> properties);
+
+    // Reads a whole block with the property types of one kind. Throws
+    // PropertyBlockException naming the key and byte offset for a truncated
+    // block, an unknown key, a string running past the end or a boolean
+    // other than 0 or 1.
+    static std::vector<Property> decode(QByteArrayView block, const PropertySchema &schema);
+};
+
+} // namespace framework

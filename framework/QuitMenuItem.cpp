@@ -1,0 +1,17 @@
+#include "QuitMenuItem.h"
+
+#include <QCoreApplication>
+
+namespace framework {
+
+bool QuitMenuItem::canRun(QWidget * /*focus*/) const
+{
+    return true;
+}
+
+void QuitMenuItem::Action(QWidget * /*focus*/)
+{
+    QCoreApplication::quit();
+}
+
+} // namespace framework

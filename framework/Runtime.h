@@ -1,0 +1,54 @@
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <memory>
+
+class QApplication;
+
+namespace framework {
+
+class Application;
+
+// The runtime under the program: owns the QApplication (unless one exists
+// already, as in tests), the registered application object and the open
+// windows, runs the event loop and computes the exit status.
+class Runtime
+{
+public:
+    // Runtime initialisation. Command-line arguments are deliberately not
+    // passed on: only the program's own path reaches Qt.
+    explicit Runtime(const char *programPath);
+    ~Runtime();
+    Runtime(const Runtime &) = delete;
+    Runtime &operator=(const Runtime &) = delete;
+
+    // Framework initialisation: runs the start-up callback once, before the
+    // event loop; its exception comes back out to the caller.
+    void initialize(const std::function<void()> &startup);
+
+    // Runs the event loop until the application quits. A fatal exception
+    // carried out of a handler ends the loop and is rethrown here.
+    void runEventLoop();
+
+    // Records that an exception ended the run; the exit status is then 1.
+    void noteFailure();
+
+    // Runtime exit: releases the open windows and the application object,
+    // then the QApplication it created. Returns the process exit status.
+    int exit();
+
+    static void registerApplication(std::shared_ptr<Application> application);
+    static Application *application();
+
+    // Stores a fatal exception and ends every running event loop.
+    static void carryOut(std::exception_ptr error);
+
+private:
+    std::unique_ptr<QApplication> m_qtApplication;
+    int m_loopResult = 0;
+    bool m_failed = false;
+    bool m_exited = false;
+};
+
+} // namespace framework

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace framework {
+
+// The runtime's exception family. Everything the program raises derives from
+// RuntimeException, which is what the exception policy reports; any other C++
+// exception is treated as fatal and carried out of the event loop.
+class RuntimeException : public std::runtime_error
+{
+public:
+    explicit RuntimeException(const QString &message = {});
+
+    const QString &message() const noexcept { return m_message; }
+    virtual const char *className() const noexcept { return "RuntimeException"; }
+
+private:
+    QString m_message;
+};
+
+// A needed object (application, menu item, file item, stream) is missing.
+class NilObjectException : public RuntimeException
+{
+public:
+    using RuntimeException::RuntimeException;
+    const char *className() const noexcept override { return "NilObjectException"; }
+};
+
+// Reading or writing a file failed.
+class IOException : public RuntimeException
+{
+public:
+    using RuntimeException::RuntimeException;
+    const char *className() const noexcept override { return "IOException"; }
+};
+
+// Raised to end the program quietly; the policy drops it without a report.
+class EndException : public RuntimeException
+{
+public:
+    using RuntimeException::RuntimeException;
+    const char *className() const noexcept override { return "EndException"; }
+};
+
+// Raised to end a thread quietly; the policy drops it without a report.
+class ThreadEndException : public RuntimeException
+{
+public:
+    using RuntimeException::RuntimeException;
+    const char *className() const noexcept override { return "ThreadEndException"; }
+};
+
+} // namespace framework

@@ -1,0 +1,201 @@
+#include "Window.h"
+
+#include "ContentArea.h"
+#include "Control.h"
+#include "MenuBar.h"
+#include "MenuBarView.h"
+#include "PropertyBlock.h"
+#include "PropertySchema.h"
+#include "PropertyValues.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLayout>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace framework {
+
+using namespace values;
+
+Window::Window(QString fullClassName)
+    : m_fullClassName(std::move(fullClassName))
+    , m_content(new ContentArea(this))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setCentralWidget(m_content);
+}
+
+Window::~Window() = default;
+
+void Window::runConstruction(Window &window)
+{
+    window.Layout();
+    window.CreateControls();
+    window.applyTabOrder();
+    if (window.m_visible) {
+        if (window.m_fullScreen)
+            window.showFullScreen();
+        else
+            window.show();
+    }
+}
+
+Window *Window::find(const QString &fullClassName)
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *widget : windows) {
+        auto *window = dynamic_cast<Window *>(widget);
+        if (window && window->m_open && window->m_fullClassName == fullClassName)
+            return window;
+    }
+    return nullptr;
+}
+
+void Window::closeAll()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *widget : windows) {
+        if (auto *window = dynamic_cast<Window *>(widget))
+            delete window;
+    }
+}
+
+void Window::Layout() {}
+
+void Window::CreateControls() {}
+
+void Window::closeEvent(QCloseEvent *event)
+{
+    m_open = false;
+    QMainWindow::closeEvent(event);
+}
+
+void Window::setBackdrop(std::shared_ptr<const Picture> picture)
+{
+    m_content->setBackdrop(std::move(picture));
+}
+
+const std::shared_ptr<const Picture> &Window::backdrop() const
+{
+    return m_content->backdrop();
+}
+
+void Window::setMenuBarModel(std::shared_ptr<MenuBar> menuBar)
+{
+    m_menuBar = std::move(menuBar);
+    if (m_menuBar)
+        setMenuBar(new MenuBarView(m_menuBar, this));
+    else if (QWidget *old = menuWidget())
+        old->deleteLater();
+}
+
+void Window::applyProperties(QByteArrayView block)
+{
+    const std::vector<Property> properties = PropertyBlock::decode(block, PropertySchema::window());
+    for (const Property &p : properties) {
+        const QByteArray &key = p.key;
+        if (key == "Width") {
+            m_contentSize.setWidth(integer(p));
+        } else if (key == "Height") {
+            m_contentSize.setHeight(integer(p));
+        } else if (key == "MinWidth") {
+            m_minimumSize.setWidth(integer(p));
+        } else if (key == "MinHeight") {
+            m_minimumSize.setHeight(integer(p));
+        } else if (key == "MaxWidth") {
+            m_maximumSize.setWidth(std::min(integer(p), QWIDGETSIZE_MAX));
+        } else if (key == "MaxHeight") {
+            m_maximumSize.setHeight(std::min(integer(p), QWIDGETSIZE_MAX));
+        } else if (key == "HasBackColor") {
+            m_content->setAutoFillBackground(flag(p));
+        } else if (key == "BackColor") {
+            QPalette palette = m_content->palette();
+            palette.setColor(QPalette::Window, colour(p));
+            m_content->setPalette(palette);
+        } else if (key == "Title") {
+            setWindowTitle(text(p));
+        } else if (key == "Visible") {
+            m_visible = flag(p);
+        } else if (key == "FullScreen") {
+            m_fullScreen = flag(p);
+        } else if (key == "MenuBarVisible") {
+            m_menuBarVisible = flag(p);
+        } else if (key == "CloseButton") {
+            m_closeButton = flag(p);
+        } else if (key == "Resizeable") {
+            m_resizable = flag(p);
+        } else if (key == "MaximizeButton") {
+            m_maximizeButton = flag(p);
+        } else if (key == "MinimizeButton") {
+            m_minimizeButton = flag(p);
+        }
+        // Placement, Frame, Composite, LiveResize and MacProcID: the platform
+        // places and frames a document window itself, always composited.
+    }
+    applyFrame();
+}
+
+void Window::applyFrame()
+{
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                            | Qt::WindowSystemMenuHint;
+    flags.setFlag(Qt::WindowCloseButtonHint, m_closeButton);
+    flags.setFlag(Qt::WindowMinimizeButtonHint, m_minimizeButton);
+    flags.setFlag(Qt::WindowMaximizeButtonHint, m_maximizeButton && m_resizable);
+    flags.setFlag(Qt::MSWindowsFixedSizeDialogHint, !m_resizable);
+    setWindowFlags(flags);
+
+    if (m_resizable) {
+        layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+        m_content->setMinimumSize(m_minimumSize);
+        m_content->setMaximumSize(m_maximumSize);
+        m_content->resize(m_contentSize);
+    } else {
+        // The whole window, menu bar included, takes its fixed size from the
+        // content area's.
+        m_content->setFixedSize(m_contentSize);
+        layout()->setSizeConstraint(QLayout::SetFixedSize);
+    }
+    if (QWidget *bar = menuWidget())
+        bar->setVisible(m_menuBarVisible);
+    adjustSize();
+}
+
+void Window::addControl(const QString &name, Control &control)
+{
+    control.widget().setObjectName(name);
+}
+
+Control *Window::findControl(const QString &name) const
+{
+    auto *widget = m_content->findChild<QWidget *>(name, Qt::FindDirectChildrenOnly);
+    auto *found = dynamic_cast<Control *>(widget);
+    if (!found)
+        throw NilObjectException(u"The window has no control named \"%1\"."_s.arg(name));
+    return found;
+}
+
+void Window::applyTabOrder()
+{
+    std::vector<Control *> controls;
+    for (QObject *child : m_content->children()) {
+        if (auto *control = dynamic_cast<Control *>(child))
+            controls.push_back(control);
+    }
+    std::stable_sort(controls.begin(), controls.end(),
+                     [](const Control *a, const Control *b) { return a->tabIndex() < b->tabIndex(); });
+    QWidget *previous = nullptr;
+    for (Control *control : controls) {
+        QWidget *widget = &control->widget();
+        if (widget->focusPolicy() == Qt::NoFocus)
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, widget);
+        previous = widget;
+    }
+}
+
+} // namespace framework

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "RuntimeException.h"
+
+#include <QByteArrayView>
+#include <QMainWindow>
+
+#include <memory>
+
+namespace framework {
+
+class ContentArea;
+class Control;
+class MenuBar;
+class Picture;
+
+// A top-level window of the program. Construction raises Layout, then
+// CreateControls, then opens the window as its settings say. While open the
+// window can be found by its full class name; closing it deletes it.
+class Window : public QMainWindow
+{
+public:
+    explicit Window(QString fullClassName);
+    ~Window() override;
+
+    const QString &fullClassName() const { return m_fullClassName; }
+
+    // The window constructor. If a step throws, the window is deleted and
+    // the exception passes on; otherwise the open window is returned and Qt
+    // owns it from then on (deleted on close or at runtime exit).
+    template<class W>
+    static W *construct(std::unique_ptr<W> window)
+    {
+        runConstruction(*window);
+        return window.release();
+    }
+
+    // The open window with this full class name, or none.
+    static Window *find(const QString &fullClassName);
+    // Deletes every window of the program (runtime exit).
+    static void closeAll();
+
+    void setBackdrop(std::shared_ptr<const Picture> picture);
+    const std::shared_ptr<const Picture> &backdrop() const;
+
+    void setMenuBarModel(std::shared_ptr<MenuBar> menuBar);
+    const std::shared_ptr<MenuBar> &menuBarModel() const { return m_menuBar; }
+
+    // Applies the window's settings block (decoded whole first, so a bad
+    // block changes nothing).
+    void applyProperties(QByteArrayView block);
+
+    // The area below the menu bar that holds the controls.
+    ContentArea &contentArea() const { return *m_content; }
+
+    // Adds a newly created control (whose parent is the content area) under
+    // a name; finds a control by name and checks its kind.
+    void addControl(const QString &name, Control &control);
+    template<class T>
+    T *control(const QString &name) const
+    {
+        if (auto *typed = dynamic_cast<T *>(findControl(name)))
+            return typed;
+        throw NilObjectException(QStringLiteral("The control \"%1\" is not of the kind asked for.").arg(name));
+    }
+
+protected:
+    virtual void Layout();
+    virtual void CreateControls();
+
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    static void runConstruction(Window &window);
+    Control *findControl(const QString &name) const;
+    void applyTabOrder();
+    void applyFrame();
+
+    QString m_fullClassName;
+    ContentArea *m_content;
+    std::shared_ptr<MenuBar> m_menuBar;
+    bool m_open = true;
+
+    // Settings that take effect together once the block has been read.
+    QSize m_contentSize{300, 300};
+    QSize m_minimumSize{0, 0};
+    QSize m_maximumSize{QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+    bool m_resizable = true;
+    bool m_closeButton = true;
+    bool m_minimizeButton = true;
+    bool m_maximizeButton = true;
+    bool m_menuBarVisible = true;
+    bool m_visible = true;
+    bool m_fullScreen = false;
+};
+
+} // namespace framework

@@ -1,0 +1,175 @@
+#include "Window1Properties.h"
+
+#include "ActionList.h"
+
+#include "framework/PropertyBlock.h"
+
+#include <limits>
+
+using namespace Qt::StringLiterals;
+using framework::PropertyBlock;
+using framework::Rgb;
+
+namespace padbinder {
+namespace {
+
+constexpr std::int32_t kNoIndex = std::numeric_limits<std::int32_t>::min();
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kWhite{255, 255, 255};
+
+QString latin1(std::string_view text)
+{
+    return QLatin1StringView(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+QString Window1Properties::labelName(const ControlPair &pair)
+{
+    return u"Label"_s + QString::number(pair.number);
+}
+
+QString Window1Properties::popupMenuName(const ControlPair &pair)
+{
+    return u"PopupMenu"_s + QString::number(pair.number);
+}
+
+QByteArray Window1Properties::window()
+{
+    return PropertyBlock::encode({
+        {"Placement", 0},
+        {"Width", 439},
+        {"Height", 505},
+        {"MinWidth", 64},
+        {"MinHeight", 64},
+        {"MaxWidth", 32000},
+        {"MaxHeight", 32000},
+        {"Frame", 0},
+        {"Composite", false},
+        {"HasBackColor", true},
+        {"BackColor", kBlack},
+        {"Title", u"Created By Pemberwick"_s},
+        {"Visible", true},
+        {"FullScreen", false},
+        {"MenuBarVisible", true},
+        {"CloseButton", true},
+        {"Resizeable", false},
+        {"LiveResize", false},
+        {"MaximizeButton", false},
+        {"MinimizeButton", false},
+        {"MacProcID", 0},
+    });
+}
+
+QByteArray Window1Properties::label(const ControlPair &pair)
+{
+    return PropertyBlock::encode({
+        {"Name", labelName(pair)},
+        {"Index", kNoIndex},
+        {"Left", pair.labelLeft},
+        {"Top", pair.labelTop},
+        {"Width", pair.labelWidth},
+        {"Height", kControlHeight},
+        {"LockLeft", true},
+        {"LockTop", true},
+        {"LockRight", false},
+        {"LockBottom", false},
+        {"TabPanelIndex", 0},
+        {"TabIndex", pair.labelTabIndex},
+        {"Text", latin1(pair.caption)},
+        {"TextAlign", 1},
+        {"TextColor", kWhite},
+        {"Multiline", false},
+        {"Enabled", true},
+        {"Visible", true},
+        {"Selectable", false},
+        {"Transparent", false},
+        {"HelpTag", QString()},
+        {"AutoDeactivate", true},
+        {"TextFont", u"System"_s},
+        {"Bold", false},
+        {"Italic", false},
+        {"Underline", false},
+        {"DataSource", QString()},
+        {"DataField", QString()},
+        {"InitialParent", QString()},
+    });
+}
+
+QByteArray Window1Properties::popupMenu(const ControlPair &pair)
+{
+    return PropertyBlock::encode({
+        {"Name", popupMenuName(pair)},
+        {"Index", kNoIndex},
+        {"Left", pair.popupLeft},
+        {"Top", pair.popupTop},
+        {"Width", kPopupWidth},
+        {"Height", kControlHeight},
+        {"LockLeft", true},
+        {"LockTop", true},
+        {"LockRight", false},
+        {"LockBottom", false},
+        {"TabPanelIndex", 0},
+        {"TabIndex", pair.popupTabIndex},
+        {"TabStop", true},
+        {"Enabled", true},
+        {"InitialValue", actionListText()},
+        {"ListIndex", 0},
+        {"Visible", true},
+        {"HelpTag", QString()},
+        {"AutoDeactivate", true},
+        {"TextFont", u"System"_s},
+        {"Bold", false},
+        {"Italic", false},
+        {"Underline", false},
+        {"DataSource", QString()},
+        {"DataField", QString()},
+        {"InitialParent", QString()},
+    });
+}
+
+QByteArray Window1Properties::bevelButton()
+{
+    return PropertyBlock::encode({
+        {"Name", u"BevelButton1"_s},
+        {"Index", kNoIndex},
+        {"Left", 223},
+        {"Top", 471},
+        {"Width", 206},
+        {"Height", 22},
+        {"LockLeft", true},
+        {"LockTop", true},
+        {"LockRight", false},
+        {"LockBottom", false},
+        {"TabPanelIndex", 0},
+        {"TabIndex", 39},
+        {"TabStop", true},
+        {"InitialParent", QString()},
+        {"Visible", true},
+        {"HelpTag", QString()},
+        {"AutoDeactivate", true},
+        {"Enabled", true},
+        {"Caption", u"Submit"_s},
+        {"CaptionAlign", 3},
+        {"CaptionPlacement", 1},
+        {"CaptionDelta", 0},
+        {"IconAlign", 0},
+        {"IconDX", 0},
+        {"IconDY", 0},
+        {"Bevel", 0},
+        {"HasMenu", 0},
+        {"HasBackColor", false},
+        {"BackColor", kBlack},
+        {"TextColor", kBlack},
+        {"Value", false},
+        {"MenuValue", 0},
+        {"ButtonType", 0},
+        {"AcceptFocus", false},
+        {"TextFont", u"System"_s},
+        {"Bold", false},
+        {"Italic", false},
+        {"Underline", false},
+    });
+}
+
+} // namespace padbinder
