@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLayout>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -56,11 +57,15 @@ Window *Window::find(const QString &fullClassName)
 
 void Window::closeAll()
 {
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget *widget : windows) {
+    // Collected first: deleting a window also deletes its popup menus, which
+    // are top-level widgets of their own.
+    std::vector<QPointer<Window>> windows;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
         if (auto *window = dynamic_cast<Window *>(widget))
-            delete window;
+            windows.emplace_back(window);
     }
+    for (const QPointer<Window> &window : windows)
+        delete window.data();
 }
 
 void Window::Layout() {}

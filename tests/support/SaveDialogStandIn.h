@@ -1,0 +1,39 @@
+#pragma once
+
+#include "framework/FolderItem.h"
+#include "framework/SaveFileDialog.h"
+
+#include <QString>
+
+// Answers the save dialog with a fixed path (or a cancel, for an empty one)
+// and records what it was asked, for as long as it lives.
+class SaveDialogStandIn
+{
+public:
+    explicit SaveDialogStandIn(QString answer = {})
+        : m_answer(std::move(answer))
+        , m_previous(framework::SaveFileDialog::setStandInForTesting(
+              [this](const QString &filter, const QString &suggestedName) {
+                  ++m_calls;
+                  m_filter = filter;
+                  m_suggestedName = suggestedName;
+                  return m_answer.isEmpty() ? nullptr : std::make_shared<framework::FolderItem>(m_answer);
+              }))
+    {
+    }
+    ~SaveDialogStandIn() { framework::SaveFileDialog::setStandInForTesting(std::move(m_previous)); }
+    SaveDialogStandIn(const SaveDialogStandIn &) = delete;
+    SaveDialogStandIn &operator=(const SaveDialogStandIn &) = delete;
+
+    void answer(const QString &path) { m_answer = path; }
+    int calls() const { return m_calls; }
+    const QString &filter() const { return m_filter; }
+    const QString &suggestedName() const { return m_suggestedName; }
+
+private:
+    QString m_answer;
+    framework::SaveFileDialog::StandIn m_previous;
+    int m_calls = 0;
+    QString m_filter;
+    QString m_suggestedName;
+};
