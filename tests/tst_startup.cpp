@@ -1,5 +1,6 @@
 // Start-up, single instances, the exception policy and shutdown, run through
 // the program's own main routine in this process.
+#include "FailCreation.h"
 #include "ReportRecorder.h"
 
 #include "app/App.h"
@@ -35,23 +36,6 @@ void whenRunning(std::function<void()> step)
 {
     QTimer::singleShot(0, qApp, std::move(step));
 }
-
-// Makes creating one class of object give none while it lives.
-class FailCreation
-{
-public:
-    explicit FailCreation(const std::type_info &type)
-        : m_previous(framework::ObjectCreation::setGateForTesting(
-              [&type](const std::type_info &asked) { return asked != type; }))
-    {
-    }
-    ~FailCreation() { framework::ObjectCreation::setGateForTesting(std::move(m_previous)); }
-    FailCreation(const FailCreation &) = delete;
-    FailCreation &operator=(const FailCreation &) = delete;
-
-private:
-    framework::ObjectCreation::Gate m_previous;
-};
 
 } // namespace
 
