@@ -45,6 +45,13 @@ bool syncToDisk(QSaveFile &file, QString *error)
     return true;
 }
 
+// Why a write or flush failed. After a short write Qt reports only "Unknown
+// error", while errno still holds the system's reason (EFBIG, ENOSPC...).
+QString failureReason(const QSaveFile &file, int savedErrno)
+{
+    return savedErrno != 0 ? qt_error_string(savedErrno) : file.errorString();
+}
+
 } // namespace
 
 BinaryStream::BinaryStream(std::unique_ptr<QSaveFile> file)
@@ -75,8 +82,9 @@ void BinaryStream::write(QByteArrayView bytes)
     if (m_done)
         throw IOException(u"Cannot write file %1:\nThe file is already closed."_s.arg(
             QDir::toNativeSeparators(m_file->fileName())));
+    errno = 0;
     if (m_file->write(bytes.data(), bytes.size()) != bytes.size())
-        fail(m_file->errorString());
+        fail(failureReason(*m_file, errno));
 }
 
 void BinaryStream::close()
@@ -84,8 +92,9 @@ void BinaryStream::close()
     if (m_done)
         return;
     // A buffered write only fills memory: flush reports what the disk said.
+    errno = 0;
     if (!m_file->flush())
-        fail(m_file->errorString());
+        fail(failureReason(*m_file, errno));
     QString syncError;
     if (!syncToDisk(*m_file, &syncError))
         fail(syncError);

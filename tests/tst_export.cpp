@@ -1,0 +1,382 @@
+// Submit: the bind file byte for byte, cancel, and failures that never lose
+// or damage a file.
+#include "ReportRecorder.h"
+#include "SaveDialogStandIn.h"
+
+#include "app/SingleInstances.h"
+#include "app/Startup.h"
+#include "export/BindFileExport.h"
+#include "export/BindSegment.h"
+#include "framework/BevelButton.h"
+#include "framework/BinaryStream.h"
+#include "framework/ContentArea.h"
+#include "framework/PopupMenu.h"
+#include "window/Window1.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QStringList entriesOf(const QTemporaryDir &dir)
+{
+    return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// A save file whose nth write fails, as a device on a failing disk would.
+class FailingSaveFile : public QSaveFile
+{
+public:
+    FailingSaveFile(const QString &path, int failingWrite)
+        : QSaveFile(path)
+        , m_failingWrite(failingWrite)
+    {
+    }
+
+protected:
+    qint64 writeData(const char *data, qint64 length) override
+    {
+        if (++m_writes == m_failingWrite) {
+            setErrorString(u"Input/output error"_s);
+            return -1;
+        }
+        return QSaveFile::writeData(data, length);
+    }
+
+private:
+    int m_failingWrite;
+    int m_writes = 0;
+};
+
+// Lowers the soft file-size limit while it lives; the kernel then refuses
+// the bytes past it with EFBIG instead of killing the process.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        rlimit lowered = m_previous;
+        lowered.rlim_cur = bytes;
+        m_active = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+    bool active() const { return m_active; }
+
+private:
+    rlimit m_previous{};
+    void (*m_previousHandler)(int) = nullptr;
+    bool m_active = false;
+};
+
+} // namespace
+
+class ExportTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void fileIsTheBindFileByteForByte();
+    void segmentsStandAtTheirOffsets_data();
+    void segmentsStandAtTheirOffsets();
+    void sameBytesWhateverTheDropDownsShow_data();
+    void sameBytesWhateverTheDropDownsShow();
+    void savingAgainReplacesTheFileWhole();
+    void cancelDoesNothing();
+    void fileThatCannotBeCreated_data();
+    void fileThatCannotBeCreated();
+    void failedWriteLeavesTheOldFileIntact_data();
+    void failedWriteLeavesTheOldFileIntact();
+    void pressThroughTheRealSaveDialog();
+
+private:
+    void pressSubmit();
+
+    QPointer<padbinder::Window1> m_window;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_target;
+};
+
+void ExportTest::initTestCase()
+{
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    m_window = padbinder::instance::Window1();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+}
+
+void ExportTest::cleanupTestCase()
+{
+    delete m_window;
+    padbinder::FinalRelease();
+}
+
+void ExportTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_target = m_dir->filePath(u"UserSettingsCode"_s);
+}
+
+void ExportTest::pressSubmit()
+{
+    QTest::mouseClick(m_window->BevelButton1(), Qt::LeftButton);
+}
+
+void ExportTest::fileIsTheBindFileByteForByte()
+{
+    ReportRecorder reports;
+    SaveDialogStandIn dialog(m_target);
+    pressSubmit();
+
+    QCOMPARE(dialog.calls(), 1);
+    QCOMPARE(dialog.filter(), u"application/vnd.ms-excel"_s);
+    QCOMPARE(dialog.suggestedName(), u"UserSettingsCode"_s);
+    QCOMPARE(reports.count(), 0); // silent on success
+    QCOMPARE(entriesOf(*m_dir), QStringList{u"UserSettingsCode"_s}); // no extension, no leftovers
+
+    const QByteArray bytes = readAll(m_target);
+    QCOMPARE(bytes.size(), 1266);
+    QCOMPARE(bytes.first(4), "bind"_ba);
+    QCOMPARE(bytes.at(95), ' ');
+    QCOMPARE(bytes.sliced(96, 4), "bind"_ba);
+    QCOMPARE(bytes.count("bind"), 13);
+    QVERIFY(!bytes.contains('\r') && !bytes.contains('\n'));
+    QCOMPARE(bytes.back(), ' ');
+    QVERIFY(!bytes.contains("A_BUTTON") && !bytes.contains("bind A"));
+    for (char c : bytes)
+        QVERIFY(c == ' ' || c == '_' || (c >= 'A' && c <= 'Z') || c == '1' || c == '2' || QByteArray("bind").contains(c));
+    QCOMPARE(bytes, padbinder::bindFileContent());
+}
+
+void ExportTest::segmentsStandAtTheirOffsets_data()
+{
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QByteArray>("command");
+
+    QTest::newRow("B_BUTTON") << 0 << 95 << "bind B_BUTTON"_ba;
+    QTest::newRow("X_BUTTON") << 95 << 95 << " bind X_BUTTON"_ba;
+    QTest::newRow("Y_BUTTON") << 190 << 95 << " bind Y_BUTTON"_ba;
+    QTest::newRow("L_SHOULDER") << 285 << 94 << " bind L_SHOULDER"_ba;
+    QTest::newRow("R_SHOULDER") << 379 << 94 << " bind R_SHOULDER"_ba;
+    QTest::newRow("L_TRIGGER") << 473 << 96 << " bind L_TRIGGER"_ba;
+    QTest::newRow("R_TRIGGER") << 569 << 96 << " bind R_TRIGGER"_ba;
+    QTest::newRow("UP") << 665 << 102 << " bind UP"_ba;
+    QTest::newRow("DOWN") << 767 << 98 << " bind DOWN"_ba;
+    QTest::newRow("LEFT") << 865 << 101 << " bind LEFT"_ba;
+    QTest::newRow("RIGHT") << 966 << 100 << " bind RIGHT"_ba;
+    QTest::newRow("STICK1") << 1066 << 100 << " bind STICK1"_ba;
+    QTest::newRow("STICK2") << 1166 << 100 << " bind STICK2"_ba;
+}
+
+void ExportTest::segmentsStandAtTheirOffsets()
+{
+    QFETCH(int, offset);
+    QFETCH(int, length);
+    QFETCH(QByteArray, command);
+
+    const QByteArray bytes = padbinder::bindFileContent();
+    const QByteArray segment = bytes.sliced(offset, length);
+    QVERIFY(segment.startsWith(command));
+    QCOMPARE(segment.sliced(command.size()), QByteArray(length - command.size(), ' '));
+    QVERIFY(offset + length == bytes.size() || bytes.sliced(offset + length).startsWith(" bind "));
+}
+
+void ExportTest::sameBytesWhateverTheDropDownsShow_data()
+{
+    QTest::addColumn<QList<int>>("selections"); // one index per drop-down, PopupMenu4 first
+
+    QTest::newRow("all blank") << QList<int>(14, 0);
+    QTest::newRow("all set") << QList<int>(14, 47);
+    QTest::newRow("a mix") << QList<int>{1, 0, 16, 32, 0, 47, 2, 0, 0, 9, 10, 0, 44, 3};
+}
+
+void ExportTest::sameBytesWhateverTheDropDownsShow()
+{
+    QFETCH(QList<int>, selections);
+
+    const QList<framework::PopupMenu *> popups = m_window->contentArea().findChildren<framework::PopupMenu *>();
+    for (int i = 0; i < 14; ++i)
+        m_window->control<framework::PopupMenu>(u"PopupMenu%1"_s.arg(i + 4))->setCurrentIndex(selections.at(i));
+
+    SaveDialogStandIn dialog(m_target);
+    pressSubmit();
+    QCOMPARE(readAll(m_target), padbinder::bindFileContent());
+    for (int i = 0; i < 14; ++i) // and the window is left as it was
+        QCOMPARE(m_window->control<framework::PopupMenu>(u"PopupMenu%1"_s.arg(i + 4))->currentIndex(),
+                 selections.at(i));
+    for (framework::PopupMenu *popup : popups)
+        popup->setCurrentIndex(0);
+}
+
+void ExportTest::savingAgainReplacesTheFileWhole()
+{
+    writeFile(m_target, QByteArray(5000, 'x'));
+    SaveDialogStandIn dialog(m_target);
+    pressSubmit();
+    QCOMPARE(QFileInfo(m_target).size(), 1266);
+    pressSubmit();
+    QCOMPARE(readAll(m_target), padbinder::bindFileContent());
+    QCOMPARE(entriesOf(*m_dir).size(), 1);
+}
+
+void ExportTest::cancelDoesNothing()
+{
+    ReportRecorder reports;
+    m_window->PopupMenu7()->setCurrentIndex(5);
+    SaveDialogStandIn dialog; // answers with a cancel
+    pressSubmit();
+    QCOMPARE(dialog.calls(), 1);
+    QVERIFY(entriesOf(*m_dir).isEmpty());
+    QCOMPARE(reports.count(), 0);
+    QCOMPARE(m_window->PopupMenu7()->currentIndex(), 5);
+    m_window->PopupMenu7()->setCurrentIndex(0);
+}
+
+void ExportTest::fileThatCannotBeCreated_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("folder that does not exist") << u"missing/UserSettingsCode"_s << u"No such file or directory"_s;
+    QTest::newRow("existing folder as the target") << u"folder"_s << u"directory"_s;
+}
+
+void ExportTest::fileThatCannotBeCreated()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+
+    QVERIFY(QDir(m_dir->path()).mkdir(u"folder"_s));
+    const QString target = m_dir->filePath(name);
+    const QStringList before = entriesOf(*m_dir);
+
+    ReportRecorder reports;
+    SaveDialogStandIn dialog(target);
+    pressSubmit();
+
+    QCOMPARE(reports.count(), 1);
+    QCOMPARE(reports.last().className, u"NilObjectException"_s);
+    QVERIFY2(reports.last().message.contains(QDir::toNativeSeparators(target)), qPrintable(reports.last().message));
+    QVERIFY2(reports.last().message.contains(reason), qPrintable(reports.last().message));
+    QCOMPARE(entriesOf(*m_dir), before);
+    QVERIFY(QDir(m_dir->filePath(u"folder"_s)).isEmpty());
+
+    // The program goes on: the next save works.
+    dialog.answer(m_target);
+    pressSubmit();
+    QCOMPARE(readAll(m_target), padbinder::bindFileContent());
+}
+
+void ExportTest::failedWriteLeavesTheOldFileIntact_data()
+{
+    QTest::addColumn<bool>("fromTheSystem");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("fifth write fails") << false << u"Input/output error"_s;
+    QTest::newRow("file size limit") << true << u"File too large"_s;
+}
+
+void ExportTest::failedWriteLeavesTheOldFileIntact()
+{
+    QFETCH(bool, fromTheSystem);
+    QFETCH(QString, reason);
+
+    const QByteArray old("the user's earlier bind file");
+    writeFile(m_target, old);
+
+    ReportRecorder reports;
+    SaveDialogStandIn dialog(m_target);
+    if (fromTheSystem) {
+        FileSizeLimit limit(1000);
+        QVERIFY(limit.active());
+        pressSubmit();
+    } else {
+        auto previous = framework::BinaryStream::setDeviceFactoryForTesting(
+            [](const QString &path) { return std::make_unique<FailingSaveFile>(path, 5); });
+        pressSubmit();
+        framework::BinaryStream::setDeviceFactoryForTesting(std::move(previous));
+    }
+
+    QCOMPARE(reports.count(), 1);
+    QCOMPARE(reports.last().className, u"IOException"_s);
+    QVERIFY2(reports.last().message.startsWith(u"Cannot write file %1:\n"_s.arg(QDir::toNativeSeparators(m_target))),
+             qPrintable(reports.last().message));
+    QVERIFY2(reports.last().message.contains(reason), qPrintable(reports.last().message));
+    QCOMPARE(readAll(m_target), old);
+    QCOMPARE(entriesOf(*m_dir), QStringList{u"UserSettingsCode"_s}); // no temporary file left
+}
+
+void ExportTest::pressThroughTheRealSaveDialog()
+{
+    ReportRecorder reports;
+    QString suggested;
+    QString filter;
+    bool answered = false;
+
+    // The dialog is modal: answer it from the event loop it runs.
+    QTimer driver;
+    driver.callOnTimeout(this, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog || answered)
+            return;
+        answered = true;
+        auto *name = dialog->findChild<QLineEdit *>(u"fileNameEdit"_s);
+        QVERIFY(name);
+        suggested = name->text();
+        filter = dialog->selectedNameFilter();
+        name->setText(m_target);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    driver.start(20);
+    QTimer::singleShot(10000, this, [] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close(); // a broken flow fails instead of hanging
+    });
+
+    pressSubmit();
+
+    QVERIFY(answered);
+    QCOMPARE(suggested, u"UserSettingsCode"_s);
+    QVERIFY2(filter.startsWith(u"Excel"_s), qPrintable(filter));
+    QCOMPARE(reports.count(), 0);
+    QCOMPARE(entriesOf(*m_dir), QStringList{u"UserSettingsCode"_s});
+    QCOMPARE(readAll(m_target), padbinder::bindFileContent());
+}
+
+QTEST_MAIN(ExportTest)
+#include "tst_export.moc"
