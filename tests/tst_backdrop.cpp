@@ -1,0 +1,180 @@
+// The backdrop picture: where it is looked for, that a loaded picture is
+// kept and a failed load is not, and what the window shows.
+#include "app/SingleInstances.h"
+#include "app/Startup.h"
+#include "framework/ContentArea.h"
+#include "framework/FolderItem.h"
+#include "framework/Picture.h"
+#include "framework/PopupMenu.h"
+#include "window/Backdrop.h"
+#include "window/Window1.h"
+
+#include <QDir>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using framework::FolderItem;
+using framework::Picture;
+
+namespace {
+
+const QString kArtwork = QStringLiteral(PADBINDER_SOURCE_DIR "/Resources/p.png");
+
+// An installed tree in a temporary folder: <root>/bin/padbinder, with the
+// program's own path pointed at it while the fixture lives.
+class InstalledTree
+{
+public:
+    InstalledTree()
+    {
+        QDir(m_root.path()).mkpath(u"bin"_s);
+        QFile(executable()).open(QIODevice::WriteOnly);
+        m_previous = FolderItem::setExecutablePathForTesting(executable());
+    }
+    ~InstalledTree() { FolderItem::setExecutablePathForTesting(m_previous); }
+    InstalledTree(const InstalledTree &) = delete;
+    InstalledTree &operator=(const InstalledTree &) = delete;
+
+    QString executable() const { return m_root.filePath(u"bin/padbinder"_s); }
+    QString path(const QString &relative) const { return m_root.filePath(relative); }
+
+    void place(const QString &relative, const QByteArray &bytes) const
+    {
+        QDir(m_root.path()).mkpath(QFileInfo(path(relative)).path());
+        QFile file(path(relative));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+private:
+    QTemporaryDir m_root;
+    QString m_previous;
+};
+
+QByteArray artworkBytes()
+{
+    QFile file(kArtwork);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// The cache lives as long as the process, so the cases run in this order:
+// failures while nothing is loaded, then the load and what follows it.
+class BackdropTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup();
+
+    void noPictureMeansNoBackdropAndATryNextTime_data();
+    void noPictureMeansNoBackdropAndATryNextTime();
+    void windowWithoutPictureIsBlack();
+    void executableAtTheRootRaises();
+    void loadedPictureIsReadOnceAndKept();
+    void windowShowsThePictureBehindItsControls();
+    void loadedPictureOutlivesItsFile();
+
+private:
+    InstalledTree m_installed; // for the cases that load the picture
+};
+
+void BackdropTest::cleanup()
+{
+    padbinder::FinalRelease();
+}
+
+void BackdropTest::noPictureMeansNoBackdropAndATryNextTime_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("no Resources folder") << QString() << QByteArray();
+    QTest::newRow("Resources without p.png") << u"Resources/other.png"_s << artworkBytes();
+    QTest::newRow("p.png that is no picture") << u"Resources/p.png"_s << "bind B_BUTTON"_ba;
+    QTest::newRow("empty p.png") << u"Resources/p.png"_s << QByteArray();
+    QTest::newRow("p.png beside the program instead") << u"bin/p.png"_s << artworkBytes();
+    QTest::newRow("p.png in the program's own Resources") << u"bin/Resources/p.png"_s << artworkBytes();
+}
+
+void BackdropTest::noPictureMeansNoBackdropAndATryNextTime()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, bytes);
+
+    InstalledTree tree;
+    if (!file.isEmpty())
+        tree.place(file, bytes);
+
+    const int opens = Picture::openCount();
+    QCOMPARE(padbinder::p(), nullptr);
+    QCOMPARE(padbinder::p(), nullptr);
+    QCOMPARE(Picture::openCount(), opens + 2); // each call looked again
+    QCOMPARE(padbinder::ResourcesFolder()->path(), tree.path(u"Resources"_s));
+}
+
+void BackdropTest::windowWithoutPictureIsBlack()
+{
+    InstalledTree tree;
+    const std::unique_ptr<padbinder::Window1> window(padbinder::instance::Window1());
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QCOMPARE(window->backdrop(), nullptr);
+    const QImage shot = window->contentArea().grab().toImage();
+    QCOMPARE(shot.pixelColor(20, 130), QColor(Qt::black));
+    QCOMPARE(shot.pixelColor(420, 300), QColor(Qt::black));
+    QVERIFY(window->menuBar()->isVisible());
+    QCOMPARE(window->windowTitle(), u"Created By Pemberwick"_s);
+}
+
+void BackdropTest::executableAtTheRootRaises()
+{
+    const QString previous = FolderItem::setExecutablePathForTesting(u"/padbinder"_s);
+    QVERIFY_THROWS_EXCEPTION(framework::NilObjectException, padbinder::p());
+    FolderItem::setExecutablePathForTesting(previous);
+}
+
+void BackdropTest::loadedPictureIsReadOnceAndKept()
+{
+    m_installed.place(u"Resources/p.png"_s, artworkBytes());
+
+    const int opens = Picture::openCount();
+    const std::shared_ptr<const Picture> first = padbinder::p();
+    QVERIFY(first);
+    QCOMPARE(first->pixmap().size(), QSize(439, 505));
+    QCOMPARE(padbinder::p(), first);
+    QCOMPARE(padbinder::p(), first);
+    QCOMPARE(Picture::openCount(), opens + 1);
+}
+
+void BackdropTest::windowShowsThePictureBehindItsControls()
+{
+    const std::unique_ptr<padbinder::Window1> window(padbinder::instance::Window1());
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QCOMPARE(window->backdrop(), padbinder::p());
+
+    const QImage art(kArtwork);
+    const QImage shot = window->contentArea().grab().toImage();
+    // A point on the gamepad outline, and one in the empty corner.
+    for (const QPoint point : {QPoint(25, 270), QPoint(220, 140), QPoint(5, 480)})
+        QCOMPARE(shot.pixelColor(point), art.pixelColor(point));
+    QVERIFY(shot.pixelColor(25, 270) != QColor(Qt::black));
+
+    // A drop-down is drawn over the picture, not under it.
+    const QPoint inside = window->PopupMenu12()->geometry().center();
+    QVERIFY(shot.pixelColor(inside) != art.pixelColor(inside));
+}
+
+void BackdropTest::loadedPictureOutlivesItsFile()
+{
+    const std::shared_ptr<const Picture> loaded = padbinder::p();
+    QVERIFY(QFile::remove(m_installed.path(u"Resources/p.png"_s)));
+    const int opens = Picture::openCount();
+    QCOMPARE(padbinder::p(), loaded);
+    QCOMPARE(Picture::openCount(), opens);
+}
+
+QTEST_MAIN(BackdropTest)
+#include "tst_backdrop.moc"
