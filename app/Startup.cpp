@@ -10,6 +10,8 @@
 #include "framework/RuntimeException.h"
 #include "window/Window1.h"
 
+#include <QGuiApplication>
+
 using namespace Qt::StringLiterals;
 
 namespace padbinder {
@@ -20,6 +22,9 @@ framework::Runtime *g_runtime = nullptr;
 int MainRoutine(const char *programPath)
 {
     framework::Runtime runtime(programPath);
+    QCoreApplication::setApplicationName(u"padbinder"_s);
+    QCoreApplication::setApplicationVersion(QStringLiteral(PADBINDER_VERSION));
+    QGuiApplication::setDesktopFileName(u"io.github.padbinder"_s);
     g_runtime = &runtime;
     _Main();
     FinalRelease();

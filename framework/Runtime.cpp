@@ -36,7 +36,6 @@ Runtime::Runtime(const char *programPath)
     path = programPath ? QByteArray(programPath) : QByteArrayLiteral("padbinder");
     g_argv[0] = path.data();
     m_qtApplication = std::make_unique<QApplication>(g_argc, g_argv);
-    QCoreApplication::setApplicationName(QStringLiteral("padbinder"));
 }
 
 Runtime::~Runtime()

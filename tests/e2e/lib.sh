@@ -1,0 +1,81 @@
+# Helpers for the tests that drive the real program on a real X display.
+# Sourced. Every wait is a bounded poll.
+
+set -euo pipefail
+export DBUS_SESSION_BUS_ADDRESS="${DBUS_SESSION_BUS_ADDRESS:-disabled:}"
+export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM
+
+WORK="$(mktemp -d)"
+XVFB_PID=""
+APP_PID=""
+
+cleanup() {
+    [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# poll SECONDS COMMAND...: retries COMMAND every 50 ms until it succeeds.
+poll() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@" >/dev/null 2>&1; do
+        [ "$SECONDS" -ge "$deadline" ] && return 1
+        sleep 0.05
+    done
+}
+
+# Starts Xvfb on a free display and exports DISPLAY.
+start_display() {
+    local number="$WORK/display"
+    Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp >"$number" 2>"$WORK/xvfb.log" &
+    XVFB_PID=$!
+    poll 10 test -s "$number" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+    export DISPLAY=":$(head -n1 "$number")"
+    poll 10 xdpyinfo || fail "display $DISPLAY does not answer"
+}
+
+# start_app PROGRAM: starts it and waits for its window; sets APP_PID and WID.
+start_app() {
+    "$1" >"$WORK/app.out" 2>"$WORK/app.err" &
+    APP_PID=$!
+    WID=""
+    local deadline=$((SECONDS + 15))
+    while [ -z "$WID" ]; do
+        WID="$(xdotool search --onlyvisible --name '^Created By Pemberwick$' 2>/dev/null | head -n1 || true)"
+        kill -0 "$APP_PID" 2>/dev/null || fail "the program exited: $(cat "$WORK/app.err")"
+        [ "$SECONDS" -ge "$deadline" ] && fail "no window appeared: $(cat "$WORK/app.err")"
+        [ -z "$WID" ] && sleep 0.05
+    done
+    xdotool windowfocus --sync "$WID"
+}
+
+# pixel X Y: the window's pixel as "R G B", each 0 to 255.
+pixel() {
+    import -window "$WID" png:- 2>/dev/null \
+        | convert png:- -crop "1x1+$1+$2" -format '%[fx:int(255*r+.5)] %[fx:int(255*g+.5)] %[fx:int(255*b+.5)]' info:
+}
+
+# stop_app_with_keys KEYS: sends KEYS to the focused window and expects the
+# program to end with status 0.
+stop_app_with_keys() {
+    xdotool windowfocus --sync "$WID"
+    xdotool key "$@"
+    local deadline=$((SECONDS + 10))
+    while kill -0 "$APP_PID" 2>/dev/null; do
+        [ "$SECONDS" -ge "$deadline" ] && fail "the program did not end after: $*"
+        sleep 0.05
+    done
+    local status=0
+    wait "$APP_PID" || status=$?
+    APP_PID=""
+    [ "$status" -eq 0 ] || fail "the program ended with status $status"
+}
