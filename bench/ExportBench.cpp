@@ -1,0 +1,85 @@
+// Submit from the button's Action to the bind file in place (dialog stood
+// in), against the least any program can do for the same file: create a
+// temporary file, one write, fsync, rename. Prints both medians and the
+// ratio; alternates the two so that the disk's mood hits both alike.
+#include "app/SingleInstances.h"
+#include "app/Startup.h"
+#include "export/BindSegment.h"
+#include "framework/BevelButton.h"
+#include "framework/FolderItem.h"
+#include "framework/SaveFileDialog.h"
+#include "window/Window1.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+qint64 floorSave(const QByteArray &target, const QByteArray &bytes)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const QByteArray temporary = target + ".tmp";
+    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || ::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size() || ::fsync(fd) != 0
+        || ::close(fd) != 0 || ::rename(temporary.constData(), target.constData()) != 0) {
+        std::perror("floor save");
+        std::exit(1);
+    }
+    return timer.nsecsElapsed();
+}
+
+double median(std::vector<qint64> values)
+{
+    std::sort(values.begin(), values.end());
+    return double(values[values.size() / 2]);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(11, std::atoi(argv[1])) : 201;
+
+    QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/export-bench-XXXXXX"));
+    const QString target = dir.filePath(QStringLiteral("UserSettingsCode"));
+    const QByteArray floorTarget = QFile::encodeName(dir.filePath(QStringLiteral("floor")));
+    const QByteArray bytes = padbinder::bindFileContent();
+
+    framework::SaveFileDialog::setStandInForTesting(
+        [&](const QString &, const QString &) { return std::make_shared<framework::FolderItem>(target); });
+    const QPointer<padbinder::Window1> window = padbinder::instance::Window1();
+    framework::BevelButton *submit = window->BevelButton1();
+
+    std::vector<qint64> ours;
+    std::vector<qint64> floor;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        submit->click();
+        ours.push_back(timer.nsecsElapsed());
+        floor.push_back(floorSave(floorTarget, bytes));
+    }
+    if (QFileInfo(target).size() != 1266) {
+        std::fputs("the export did not write the bind file\n", stderr);
+        return 1;
+    }
+    const double oursMedian = median(ours);
+    const double floorMedian = median(floor);
+    std::printf("export (button to file in place): median %.1f us over %d runs\n", oursMedian / 1000, runs);
+    std::printf("floor (open, write, fsync, rename): median %.1f us\n", floorMedian / 1000);
+    std::printf("ratio: %.2fx (goal: at most 1.5x)\n", oursMedian / floorMedian);
+    delete window;
+    padbinder::FinalRelease();
+    return 0;
+}
