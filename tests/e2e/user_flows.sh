@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# The built program in a real window, driven by keyboard and mouse from
+# outside as a user would: pick actions, save through the real dialog, save
+# over the file, cancel, fail to save, and quit both ways.
+# Usage: user_flows.sh PROGRAM
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+program="$1"
+
+# sha256 of the 1266-byte bind file.
+BIND_FILE_SHA256=bfb73a216eaa9b074b3eb212f13a8f56438a65be7723c7fe1724bedb7c3952e2
+passed=0
+
+pass() {
+    echo "ok: $*"
+    passed=$((passed + 1))
+}
+
+# wait_window TITLE: the id of a visible window called TITLE.
+wait_window() {
+    local deadline=$((SECONDS + 10)) id=""
+    while [ -z "$id" ]; do
+        id="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true)"
+        [ "$SECONDS" -ge "$deadline" ] && fail "no \"$1\" window appeared"
+        [ -z "$id" ] && sleep 0.05
+    done
+    echo "$id"
+}
+
+wait_gone() {
+    poll 10 bash -c "! xdotool search --onlyvisible --name '^$1\$'" || fail "the \"$1\" window stayed open"
+}
+
+# click_content X Y: clicks a point of the content area (below the menu bar).
+click_content() {
+    xdotool mousemove --window "$WID" "$1" "$(($2 + MENUBAR))" click 1
+}
+
+# save_as PATH: presses Submit and answers the save dialog with PATH.
+save_as() {
+    click_content 326 482 # Submit
+    local dialog
+    dialog="$(wait_window 'Save As')"
+    xdotool windowfocus --sync "$dialog"
+    xdotool key ctrl+a
+    xdotool type --delay 2 "$1"
+    xdotool key Return
+}
+
+expect_bind_file() {
+    poll 10 test -s "$1" || fail "no file at $1"
+    wait_gone 'Save As'
+    local size sum
+    size="$(stat -c %s "$1")"
+    sum="$(sha256sum "$1" | cut -d' ' -f1)"
+    [ "$size" = 1266 ] || fail "$1 has $size bytes, not 1266"
+    [ "$sum" = "$BIND_FILE_SHA256" ] || fail "$1 is not the bind file"
+}
+
+start_display
+mkdir -p "$WORK/saves"
+cd "$WORK"
+
+# --- The window.
+start_app "$program"
+read -r width height < <(xwininfo -id "$WID" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w, h}')
+MENUBAR=$((height - 505))
+[ "$width" = 439 ] || fail "the window is $width wide, not 439"
+[ "$MENUBAR" -ge 10 ] && [ "$MENUBAR" -le 60 ] || fail "no menu bar above a 505-high content area (height $height)"
+[ "$(xdotool getwindowname "$WID")" = "Created By Pemberwick" ] || fail "wrong title"
+pass "window: title, 439x505 content area below a ${MENUBAR}-pixel menu bar"
+
+# --- Pick actions: one drop-down by keyboard, one by mouse.
+before="$WORK/before.png"
+import -window "$WID" "$before"
+xdotool key Down Down # the first drop-down in tab order has the focus
+click_content 135 32 # the B drop-down opens
+sleep 0.3
+xdotool key Down Down Down Return
+sleep 0.2
+after="$WORK/after.png"
+import -window "$WID" "$after"
+for area in "80x23+265+$((67 + MENUBAR))" "80x23+95+$((21 + MENUBAR))"; do
+    diff="$(compare -metric AE <(convert "$before" -crop "$area" png:-) <(convert "$after" -crop "$area" png:-) null: 2>&1 || true)"
+    [ "${diff%% *}" != 0 ] || fail "the drop-down at $area did not change"
+done
+pass "picked actions in two drop-downs by keyboard and mouse"
+
+# --- Save through the real dialog; no extension is added.
+save_as "$WORK/saves/UserSettingsCode"
+expect_bind_file "$WORK/saves/UserSettingsCode"
+[ "$(ls "$WORK/saves")" = UserSettingsCode ] || fail "unexpected files: $(ls "$WORK/saves")"
+pass "saved the 1266-byte bind file as UserSettingsCode"
+
+# --- Save again over it: the dialog asks, the answer is yes.
+printf 'old' >"$WORK/saves/UserSettingsCode"
+save_as "$WORK/saves/UserSettingsCode"
+question="$(wait_window 'Save As')" # the "already exists" question
+poll 10 bash -c "[ \"\$(xdotool search --onlyvisible --name '^Save As\$' | wc -l)\" -ge 2 ]" \
+    || fail "no question before replacing the file"
+xdotool key alt+y
+expect_bind_file "$WORK/saves/UserSettingsCode"
+pass "saved over the file: 1266 bytes again"
+
+# --- Cancel writes nothing.
+stamp="$(stat -c %Y.%s "$WORK/saves/UserSettingsCode")"
+click_content 326 482
+dialog="$(wait_window 'Save As')"
+xdotool windowfocus --sync "$dialog"
+xdotool key Escape
+wait_gone 'Save As'
+[ "$(ls "$WORK/saves")" = UserSettingsCode ] || fail "cancel left files: $(ls "$WORK/saves")"
+[ "$(stat -c %Y.%s "$WORK/saves/UserSettingsCode")" = "$stamp" ] || fail "cancel touched the file"
+pass "cancel writes nothing"
+
+# --- A folder that does not exist: one report, and the program goes on.
+save_as "$WORK/missing/UserSettingsCode"
+report="$(wait_window padbinder)"
+xdotool windowfocus --sync "$report"
+xdotool key Return
+wait_gone padbinder
+[ ! -e "$WORK/missing" ] || fail "something was created for a missing folder"
+grep -q "Cannot create file $WORK/missing/UserSettingsCode" "$WORK/app.err" \
+    || fail "the report does not name the file: $(cat "$WORK/app.err")"
+save_as "$WORK/saves/again"
+expect_bind_file "$WORK/saves/again"
+pass "a save into a missing folder is reported and the program stays usable"
+
+# --- Quit: Ctrl+Q.
+stop_app_with_keys ctrl+q
+pass "Ctrl+Q ends the program with status 0"
+
+# --- Quit: File > Quit with the mouse.
+start_app "$program"
+xdotool mousemove --window "$WID" 20 8 click 1 # File
+sleep 0.3
+xdotool mousemove --window "$WID" 40 $((MENUBAR + 14)) click 1 # Quit, its first item
+deadline=$((SECONDS + 10))
+while kill -0 "$APP_PID" 2>/dev/null; do
+    [ "$SECONDS" -ge "$deadline" ] && fail "File > Quit did not end the program"
+    sleep 0.05
+done
+status=0
+wait "$APP_PID" || status=$?
+APP_PID=""
+[ "$status" = 0 ] || fail "File > Quit ended with status $status"
+pass "File > Quit ends the program with status 0"
+
+echo "$passed passed, 0 failed"
