@@ -85,6 +85,19 @@ for area in "80x23+265+$((67 + MENUBAR))" "80x23+95+$((21 + MENUBAR))"; do
 done
 pass "picked actions in two drop-downs by keyboard and mouse"
 
+# --- Keyboard only: Tab to the next drop-down in tab order (X after B), open
+# its list with Space, pick with Down and Return.
+import -window "$WID" "$before"
+xdotool key Tab space
+sleep 0.3
+xdotool key Down Down Return
+sleep 0.2
+import -window "$WID" "$after"
+area="80x23+10+$((67 + MENUBAR))"
+diff="$(compare -metric AE <(convert "$before" -crop "$area" png:-) <(convert "$after" -crop "$area" png:-) null: 2>&1 || true)"
+[ "${diff%% *}" != 0 ] || fail "Tab, Space, Down, Return did not pick in the X drop-down"
+pass "Tab reaches the next drop-down, which opens and picks by keyboard"
+
 # --- Save through the real dialog; no extension is added.
 save_as "$WORK/saves/UserSettingsCode"
 expect_bind_file "$WORK/saves/UserSettingsCode"

@@ -1,0 +1,74 @@
+#!/usr/bin/python3
+"""Reads the running padbinder's accessibility tree over AT-SPI, as a screen
+reader would, and checks that every drop-down can be told apart."""
+import sys
+import time
+
+import pyatspi
+
+CAPTIONS = {"A", "B", "X", "Y", "Left Bumper", "Right Bumper", "Left Trigger",
+            "Right Trigger", "Dpad Up", "Dpad Down", "Dpad Left", "Dpad Right",
+            "Left Stick", "Right Stick"}
+failures = []
+
+
+def check(condition, what):
+    print(("ok: " if condition else "FAIL: ") + what)
+    if not condition:
+        failures.append(what)
+
+
+def find_app(name, timeout=20):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is not None and app.name == name:
+                return app
+        time.sleep(0.1)
+    return None
+
+
+def walk(node):
+    yield node
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            yield from walk(child)
+
+
+def labelled_by(node):
+    for relation in node.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+            return [relation.getTarget(i).name for i in range(relation.getNTargets())]
+    return []
+
+
+app = find_app("padbinder")
+if app is None:
+    print("FAIL: padbinder never appeared on the accessibility bus")
+    sys.exit(1)
+
+nodes = list(walk(app))
+combos = [n for n in nodes if n.getRole() == pyatspi.ROLE_COMBO_BOX]
+check(len(combos) == 14, f"14 combo boxes (found {len(combos)})")
+names = {c.name for c in combos}
+check(names == CAPTIONS, f"each combo box is named by its gamepad control ({sorted(names)})")
+check(all(labelled_by(c) == [c.name] for c in combos), "each combo box is labelled by its caption")
+
+entries = [n for n in walk(combos[0]) if n.getRole() == pyatspi.ROLE_LIST_ITEM]
+check(len(entries) == 48, f"a drop-down offers 48 entries (found {len(entries)})")
+check(entries and entries[0].name == "" and entries[1].name == "Jump"
+      and entries[-1].name == "Force witch spawn", "the blank entry, then Jump ... Force witch spawn")
+
+buttons = [n.name for n in nodes if n.getRole() == pyatspi.ROLE_PUSH_BUTTON]
+check(buttons == ["Submit"], f"one push button, Submit ({buttons})")
+
+bars = [n for n in nodes if n.getRole() == pyatspi.ROLE_MENU_BAR]
+menus = [bars[0].getChildAtIndex(i).name for i in range(bars[0].childCount)] if bars else []
+check([m.replace("&", "") for m in menus] == ["File", "Edit"], f"a menu bar with File and Edit ({menus})")
+
+passed = 7 - len(failures)
+print(f"{passed} passed, {len(failures)} failed")
+sys.exit(1 if failures else 0)
