@@ -63,7 +63,10 @@ void Control::applySharedProperty(const Property &p, Pending &pending)
     } else if (key == "Enabled") {
         m_widget.setEnabled(flag(p));
     } else if (key == "Visible") {
-        m_widget.setVisible(flag(p));
+        // A child is shown with its window; showing it early only makes Qt
+        // lay it out twice. Only a change of an explicit state is applied.
+        if (!flag(p) || m_widget.testAttribute(Qt::WA_WState_ExplicitShowHide))
+            m_widget.setVisible(flag(p));
     } else if (key == "HelpTag") {
         m_widget.setToolTip(text(p));
     } else if (key == "TextFont") {

@@ -164,9 +164,9 @@ void Window::applyFrame()
         m_content->setFixedSize(m_contentSize);
         layout()->setSizeConstraint(QLayout::SetFixedSize);
     }
-    if (QWidget *bar = menuWidget())
-        bar->setVisible(m_menuBarVisible);
-    adjustSize();
+    // The menu bar is shown with the window; only hiding it takes a call.
+    if (QWidget *bar = menuWidget(); bar && !m_menuBarVisible)
+        bar->hide();
 }
 
 void Window::addControl(const QString &name, Control &control)

@@ -4,12 +4,16 @@ namespace padbinder {
 
 QString actionListText()
 {
-    QString text(u'\r');
-    for (std::string_view action : kActions) {
-        text += QLatin1StringView(action.data(), static_cast<qsizetype>(action.size()));
-        text += u'\r';
-    }
-    text += u'\r';
+    // Built once: all fourteen drop-downs carry the same text.
+    static const QString text = [] {
+        QString built(u'\r');
+        for (std::string_view action : kActions) {
+            built += QLatin1StringView(action.data(), static_cast<qsizetype>(action.size()));
+            built += u'\r';
+        }
+        built += u'\r';
+        return built;
+    }();
     return text;
 }
 
