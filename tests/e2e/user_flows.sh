@@ -46,14 +46,13 @@ save_as() {
     xdotool key Return
 }
 
+# expect_bind_file PATH: waits for the bind file to be in place there (the
+# new file replaces any old one in one step).
 expect_bind_file() {
-    poll 10 test -s "$1" || fail "no file at $1"
+    poll 10 bash -c "[ \"\$(stat -c %s '$1' 2>/dev/null)\" = 1266 ]" \
+        || fail "$1 has $(stat -c %s "$1" 2>/dev/null || echo no) bytes, not 1266"
     wait_gone 'Save As'
-    local size sum
-    size="$(stat -c %s "$1")"
-    sum="$(sha256sum "$1" | cut -d' ' -f1)"
-    [ "$size" = 1266 ] || fail "$1 has $size bytes, not 1266"
-    [ "$sum" = "$BIND_FILE_SHA256" ] || fail "$1 is not the bind file"
+    [ "$(sha256sum "$1" | cut -d' ' -f1)" = "$BIND_FILE_SHA256" ] || fail "$1 is not the bind file"
 }
 
 start_display
