@@ -63,8 +63,8 @@ void MenuBar1::buildRows(int builtBy)
     for (const MenuRow &row : kMenuRows) {
         if (row.builtBy != builtBy)
             continue;
-        std::shared_ptr<MenuItem> item = row.quits ? framework::New<framework::QuitMenuItem>()
-                                                   : framework::New<MenuItem>();
+        std::shared_ptr<MenuItem> item =
+            row.quits ? framework::New<framework::QuitMenuItem>() : framework::New<MenuItem>();
         if (!item)
             throw framework::NilObjectException(u"The menu item %1 could not be created."_s.arg(row.name));
         item->Name = row.name;

@@ -27,8 +27,8 @@ std::shared_ptr<padbinder::MenuBar1> MenuBar1()
 
 QPointer<padbinder::Window1> Window1()
 {
-    if (auto *open = dynamic_cast<padbinder::Window1 *>(
-            framework::Window::find(padbinder::Window1::kFullClassName)))
+    if (auto *open =
+            dynamic_cast<padbinder::Window1 *>(framework::Window::find(padbinder::Window1::kFullClassName)))
         return open;
     padbinder::Window1::Wiring wiring{
         [] { return std::shared_ptr<framework::MenuBar>(MenuBar1()); },

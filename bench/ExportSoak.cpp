@@ -28,7 +28,9 @@ long peakRssKiB()
 
 qsizetype openDescriptors()
 {
-    return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size();
+    return QDir(QStringLiteral("/proc/self/fd"))
+        .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)
+        .size();
 }
 
 } // namespace
@@ -59,8 +61,9 @@ int main(int argc, char **argv)
     const bool written = QFileInfo(target).size() == 1266
                          && QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size() == 1;
 
-    std::printf("%d exports: peak RSS %ld KiB after 100, %ld KiB after the last (growth %ld KiB, limit 1024)\n",
-                exports, rssAfter100, rssAtEnd, rssAtEnd - rssAfter100);
+    std::printf(
+        "%d exports: peak RSS %ld KiB after 100, %ld KiB after the last (growth %ld KiB, limit 1024)\n",
+        exports, rssAfter100, rssAtEnd, rssAtEnd - rssAfter100);
     std::printf("open file descriptors: %lld after the first export, %lld after the last\n",
                 static_cast<long long>(descriptors), static_cast<long long>(descriptorsAtEnd));
     delete window;

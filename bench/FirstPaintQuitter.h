@@ -10,10 +10,7 @@
 class FirstPaintQuitter : public QObject
 {
 public:
-    explicit FirstPaintQuitter(QApplication &app)
-    {
-        app.installEventFilter(this);
-    }
+    explicit FirstPaintQuitter(QApplication &app) { app.installEventFilter(this); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override

@@ -7,7 +7,6 @@ using namespace Qt::StringLiterals;
 
 namespace framework {
 
-
 BevelButton::BevelButton(QWidget *parent)
     : QPushButton(parent)
     , Control(*this, PropertySchema::bevelButton())

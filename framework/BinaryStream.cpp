@@ -56,8 +56,7 @@ QString failureReason(const QSaveFile &file, int savedErrno)
 
 BinaryStream::BinaryStream(std::unique_ptr<QSaveFile> file)
     : m_file(std::move(file))
-{
-}
+{ }
 
 BinaryStream::~BinaryStream()
 {
@@ -67,8 +66,8 @@ BinaryStream::~BinaryStream()
 
 std::unique_ptr<BinaryStream> BinaryStream::create(const QString &path, QString *error)
 {
-    std::unique_ptr<QSaveFile> file = deviceFactory() ? deviceFactory()(path)
-                                                      : std::make_unique<QSaveFile>(path);
+    std::unique_ptr<QSaveFile> file =
+        deviceFactory() ? deviceFactory()(path) : std::make_unique<QSaveFile>(path);
     if (!file || !file->open(QIODevice::WriteOnly)) {
         if (error)
             *error = file ? file->errorString() : u"The file could not be opened."_s;
@@ -100,16 +99,16 @@ void BinaryStream::close()
         fail(syncError);
     m_done = true;
     if (!m_file->commit())
-        throw IOException(u"Cannot write file %1:\n%2"_s.arg(
-            QDir::toNativeSeparators(m_file->fileName()), m_file->errorString()));
+        throw IOException(u"Cannot write file %1:\n%2"_s.arg(QDir::toNativeSeparators(m_file->fileName()),
+                                                             m_file->errorString()));
 }
 
 void BinaryStream::fail(const QString &reason)
 {
     m_file->cancelWriting();
     m_done = true;
-    throw IOException(u"Cannot write file %1:\n%2"_s.arg(QDir::toNativeSeparators(m_file->fileName()),
-                                                         reason));
+    throw IOException(
+        u"Cannot write file %1:\n%2"_s.arg(QDir::toNativeSeparators(m_file->fileName()), reason));
 }
 
 BinaryStream::DeviceFactory BinaryStream::setDeviceFactoryForTesting(DeviceFactory factory)

@@ -9,8 +9,7 @@ namespace framework {
 
 ContentArea::ContentArea(QWidget *parent)
     : QWidget(parent)
-{
-}
+{ }
 
 void ContentArea::setBackdrop(std::shared_ptr<const Picture> picture)
 {

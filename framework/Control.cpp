@@ -25,8 +25,7 @@ struct Control::Pending
 Control::Control(QWidget &widget, const PropertySchema &schema)
     : m_widget(widget)
     , m_schema(schema)
-{
-}
+{ }
 
 Control::~Control() = default;
 

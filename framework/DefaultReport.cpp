@@ -9,8 +9,8 @@
 #include <typeinfo>
 
 #if __has_include(<cxxabi.h>)
-#include <cxxabi.h>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <memory>
 #endif
 
@@ -45,8 +45,8 @@ void showBox(const QString &className, const QString &message)
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return;
     QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(),
-                    message.isEmpty() ? u"An unexpected error occurred."_s : message,
-                    QMessageBox::Ok, QApplication::activeWindow());
+                    message.isEmpty() ? u"An unexpected error occurred."_s : message, QMessageBox::Ok,
+                    QApplication::activeWindow());
     // The message can hold a user-chosen path: never let it be read as markup.
     box.setTextFormat(Qt::PlainText);
     box.setInformativeText(u"Unhandled %1"_s.arg(className));

@@ -15,22 +15,28 @@ struct Command
     void (*run)(QLineEdit &);
 };
 
-bool editable(const QLineEdit &e) { return !e.isReadOnly(); }
+bool editable(const QLineEdit &e)
+{
+    return !e.isReadOnly();
+}
 bool selectionVisible(const QLineEdit &e)
 {
     return e.hasSelectedText() && e.echoMode() == QLineEdit::Normal;
 }
 
 const std::array kCommands{
-    Command{QLatin1StringView("EditUndo"), [](const QLineEdit &e) { return editable(e) && e.isUndoAvailable(); },
+    Command{QLatin1StringView("EditUndo"),
+            [](const QLineEdit &e) { return editable(e) && e.isUndoAvailable(); },
             [](QLineEdit &e) { e.undo(); }},
-    Command{QLatin1StringView("EditCut"), [](const QLineEdit &e) { return editable(e) && selectionVisible(e); },
+    Command{QLatin1StringView("EditCut"),
+            [](const QLineEdit &e) { return editable(e) && selectionVisible(e); },
             [](QLineEdit &e) { e.cut(); }},
     Command{QLatin1StringView("EditCopy"), [](const QLineEdit &e) { return selectionVisible(e); },
             [](QLineEdit &e) { e.copy(); }},
     Command{QLatin1StringView("EditPaste"), [](const QLineEdit &e) { return editable(e); },
             [](QLineEdit &e) { e.paste(); }},
-    Command{QLatin1StringView("EditClear"), [](const QLineEdit &e) { return editable(e) && e.hasSelectedText(); },
+    Command{QLatin1StringView("EditClear"),
+            [](const QLineEdit &e) { return editable(e) && e.hasSelectedText(); },
             [](QLineEdit &e) { e.del(); }},
     Command{QLatin1StringView("EditSelectAll"), [](const QLineEdit &e) { return !e.text().isEmpty(); },
             [](QLineEdit &e) { e.selectAll(); }},

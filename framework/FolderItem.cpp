@@ -20,8 +20,7 @@ QString &executableOverride()
 
 FolderItem::FolderItem(QString absolutePath)
     : m_path(QDir::cleanPath(std::move(absolutePath)))
-{
-}
+{ }
 
 std::shared_ptr<FolderItem> FolderItem::executable()
 {
@@ -30,9 +29,8 @@ std::shared_ptr<FolderItem> FolderItem::executable()
         path = QCoreApplication::applicationFilePath();
     if (path.isEmpty())
         return nullptr;
-    return std::make_shared<FolderItem>(QFileInfo(path).canonicalFilePath().isEmpty()
-                                            ? path
-                                            : QFileInfo(path).canonicalFilePath());
+    return std::make_shared<FolderItem>(
+        QFileInfo(path).canonicalFilePath().isEmpty() ? path : QFileInfo(path).canonicalFilePath());
 }
 
 QString FolderItem::setExecutablePathForTesting(QString path)

@@ -5,7 +5,6 @@
 
 namespace framework {
 
-
 Label::Label(QWidget *parent)
     : QLabel(parent)
     , Control(*this, PropertySchema::label())

@@ -18,8 +18,7 @@ public:
     static Gate setGateForTesting(Gate gate);
 };
 
-template<class T>
-std::shared_ptr<T> New()
+template<class T> std::shared_ptr<T> New()
 {
     if (!ObjectCreation::allowed(typeid(T)))
         return nullptr;

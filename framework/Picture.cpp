@@ -7,8 +7,7 @@ int g_openCount = 0;
 
 Picture::Picture(QPixmap pixmap)
     : m_pixmap(std::move(pixmap))
-{
-}
+{ }
 
 std::shared_ptr<const Picture> Picture::open(const QString &path)
 {

@@ -5,12 +5,10 @@
 
 namespace framework {
 
-
 PopupMenu::PopupMenu(QWidget *parent)
     : QComboBox(parent)
     , Control(*this, PropertySchema::popupMenu())
-{
-}
+{ }
 
 QStringList PopupMenu::entriesOf(const QString &initialValue)
 {

@@ -42,8 +42,7 @@ public:
     Reader(QByteArrayView block, const PropertySchema &schema)
         : m_block(block)
         , m_schema(schema)
-    {
-    }
+    { }
 
     std::vector<Property> readAll()
     {

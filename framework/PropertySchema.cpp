@@ -12,46 +12,49 @@ constexpr auto B = PropertyType::Boolean;
 constexpr auto C = PropertyType::Colour;
 
 constexpr std::array kWindow{
-    F{"Placement", I},   F{"Width", I},        F{"Height", I},        F{"MinWidth", I},
-    F{"MinHeight", I},   F{"MaxWidth", I},     F{"MaxHeight", I},     F{"Frame", I},
-    F{"Composite", B},   F{"HasBackColor", B}, F{"BackColor", C},     F{"Title", S},
-    F{"Visible", B},     F{"FullScreen", B},   F{"MenuBarVisible", B}, F{"CloseButton", B},
-    F{"Resizeable", B},  F{"LiveResize", B},   F{"MaximizeButton", B}, F{"MinimizeButton", B},
+    F{"Placement", I},  F{"Width", I},        F{"Height", I},         F{"MinWidth", I},
+    F{"MinHeight", I},  F{"MaxWidth", I},     F{"MaxHeight", I},      F{"Frame", I},
+    F{"Composite", B},  F{"HasBackColor", B}, F{"BackColor", C},      F{"Title", S},
+    F{"Visible", B},    F{"FullScreen", B},   F{"MenuBarVisible", B}, F{"CloseButton", B},
+    F{"Resizeable", B}, F{"LiveResize", B},   F{"MaximizeButton", B}, F{"MinimizeButton", B},
     F{"MacProcID", I},
 };
 
 constexpr std::array kLabel{
-    F{"Name", S},          F{"Index", I},        F{"Left", I},           F{"Top", I},
-    F{"Width", I},         F{"Height", I},       F{"LockLeft", B},       F{"LockTop", B},
-    F{"LockRight", B},     F{"LockBottom", B},   F{"TabPanelIndex", I},  F{"TabIndex", I},
-    F{"Text", S},          F{"TextAlign", I},    F{"TextColor", C},      F{"Multiline", B},
-    F{"Enabled", B},       F{"Visible", B},      F{"Selectable", B},     F{"Transparent", B},
-    F{"HelpTag", S},       F{"AutoDeactivate", B}, F{"TextFont", S},     F{"Bold", B},
-    F{"Italic", B},        F{"Underline", B},    F{"DataSource", S},     F{"DataField", S},
+    F{"Name", S},          F{"Index", I},          F{"Left", I},          F{"Top", I},
+    F{"Width", I},         F{"Height", I},         F{"LockLeft", B},      F{"LockTop", B},
+    F{"LockRight", B},     F{"LockBottom", B},     F{"TabPanelIndex", I}, F{"TabIndex", I},
+    F{"Text", S},          F{"TextAlign", I},      F{"TextColor", C},     F{"Multiline", B},
+    F{"Enabled", B},       F{"Visible", B},        F{"Selectable", B},    F{"Transparent", B},
+    F{"HelpTag", S},       F{"AutoDeactivate", B}, F{"TextFont", S},      F{"Bold", B},
+    F{"Italic", B},        F{"Underline", B},      F{"DataSource", S},    F{"DataField", S},
     F{"InitialParent", S},
 };
 
 constexpr std::array kPopupMenu{
-    F{"Name", S},          F{"Index", I},        F{"Left", I},           F{"Top", I},
-    F{"Width", I},         F{"Height", I},       F{"LockLeft", B},       F{"LockTop", B},
-    F{"LockRight", B},     F{"LockBottom", B},   F{"TabPanelIndex", I},  F{"TabIndex", I},
-    F{"TabStop", B},       F{"Enabled", B},      F{"InitialValue", S},   F{"ListIndex", I},
-    F{"Visible", B},       F{"HelpTag", S},      F{"AutoDeactivate", B}, F{"TextFont", S},
-    F{"Bold", B},          F{"Italic", B},       F{"Underline", B},      F{"DataSource", S},
-    F{"DataField", S},     F{"InitialParent", S},
+    F{"Name", S},      F{"Index", I},         F{"Left", I},           F{"Top", I},
+    F{"Width", I},     F{"Height", I},        F{"LockLeft", B},       F{"LockTop", B},
+    F{"LockRight", B}, F{"LockBottom", B},    F{"TabPanelIndex", I},  F{"TabIndex", I},
+    F{"TabStop", B},   F{"Enabled", B},       F{"InitialValue", S},   F{"ListIndex", I},
+    F{"Visible", B},   F{"HelpTag", S},       F{"AutoDeactivate", B}, F{"TextFont", S},
+    F{"Bold", B},      F{"Italic", B},        F{"Underline", B},      F{"DataSource", S},
+    F{"DataField", S}, F{"InitialParent", S},
 };
 
 constexpr std::array kBevelButton{
-    F{"Name", S},          F{"Index", I},        F{"Left", I},           F{"Top", I},
-    F{"Width", I},         F{"Height", I},       F{"LockLeft", B},       F{"LockTop", B},
-    F{"LockRight", B},     F{"LockBottom", B},   F{"TabPanelIndex", I},  F{"TabIndex", I},
-    F{"TabStop", B},       F{"InitialParent", S}, F{"Visible", B},       F{"HelpTag", S},
-    F{"AutoDeactivate", B}, F{"Enabled", B},     F{"Caption", S},        F{"CaptionAlign", I},
-    F{"CaptionPlacement", I}, F{"CaptionDelta", I}, F{"IconAlign", I},   F{"IconDX", I},
-    F{"IconDY", I},        F{"Bevel", I},        F{"HasMenu", I},        F{"HasBackColor", B},
-    F{"BackColor", C},     F{"TextColor", C},    F{"Value", B},          F{"MenuValue", I},
-    F{"ButtonType", I},    F{"AcceptFocus", B},  F{"TextFont", S},       F{"Bold", B},
-    F{"Italic", B},        F{"Underline", B},
+    F{"Name", S},         F{"Index", I},          F{"Left", I},
+    F{"Top", I},          F{"Width", I},          F{"Height", I},
+    F{"LockLeft", B},     F{"LockTop", B},        F{"LockRight", B},
+    F{"LockBottom", B},   F{"TabPanelIndex", I},  F{"TabIndex", I},
+    F{"TabStop", B},      F{"InitialParent", S},  F{"Visible", B},
+    F{"HelpTag", S},      F{"AutoDeactivate", B}, F{"Enabled", B},
+    F{"Caption", S},      F{"CaptionAlign", I},   F{"CaptionPlacement", I},
+    F{"CaptionDelta", I}, F{"IconAlign", I},      F{"IconDX", I},
+    F{"IconDY", I},       F{"Bevel", I},          F{"HasMenu", I},
+    F{"HasBackColor", B}, F{"BackColor", C},      F{"TextColor", C},
+    F{"Value", B},        F{"MenuValue", I},      F{"ButtonType", I},
+    F{"AcceptFocus", B},  F{"TextFont", S},       F{"Bold", B},
+    F{"Italic", B},       F{"Underline", B},
 };
 
 } // namespace

@@ -34,8 +34,7 @@ public:
     constexpr PropertySchema(std::string_view kindName, std::span<const Field> fields)
         : m_kindName(kindName)
         , m_fields(fields)
-    {
-    }
+    { }
 
 private:
     std::string_view m_kindName;

@@ -5,7 +5,6 @@ namespace framework {
 RuntimeException::RuntimeException(const QString &message)
     : std::runtime_error(message.toStdString())
     , m_message(message)
-{
-}
+{ }
 
 } // namespace framework

@@ -13,8 +13,8 @@ class FolderItem;
 class SaveFileDialog
 {
 public:
-    using StandIn = std::function<std::shared_ptr<FolderItem>(const QString &mimeFilter,
-                                                              const QString &suggestedName)>;
+    using StandIn =
+        std::function<std::shared_ptr<FolderItem>(const QString &mimeFilter, const QString &suggestedName)>;
 
     // Asks where to save, offering suggestedName and listing files of the
     // MIME type mimeFilter. Returns the confirmed file exactly as named (no

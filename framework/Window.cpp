@@ -68,9 +68,9 @@ void Window::closeAll()
         delete window.data();
 }
 
-void Window::Layout() {}
+void Window::Layout() { }
 
-void Window::CreateControls() {}
+void Window::CreateControls() { }
 
 void Window::closeEvent(QCloseEvent *event)
 {
@@ -145,8 +145,8 @@ void Window::applyProperties(QByteArrayView block)
 
 void Window::applyFrame()
 {
-    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                            | Qt::WindowSystemMenuHint;
+    Qt::WindowFlags flags =
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
     flags.setFlag(Qt::WindowCloseButtonHint, m_closeButton);
     flags.setFlag(Qt::WindowMinimizeButtonHint, m_minimizeButton);
     flags.setFlag(Qt::WindowMaximizeButtonHint, m_maximizeButton && m_resizable);

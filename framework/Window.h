@@ -28,8 +28,7 @@ public:
     // The window constructor. If a step throws, the window is deleted and
     // the exception passes on; otherwise the open window is returned and Qt
     // owns it from then on (deleted on close or at runtime exit).
-    template<class W>
-    static W *construct(std::unique_ptr<W> window)
+    template<class W> static W *construct(std::unique_ptr<W> window)
     {
         runConstruction(*window);
         return window.release();
@@ -56,12 +55,12 @@ public:
     // Adds a newly created control (whose parent is the content area) under
     // a name; finds a control by name and checks its kind.
     void addControl(const QString &name, Control &control);
-    template<class T>
-    T *control(const QString &name) const
+    template<class T> T *control(const QString &name) const
     {
         if (auto *typed = dynamic_cast<T *>(findControl(name)))
             return typed;
-        throw NilObjectException(QStringLiteral("The control \"%1\" is not of the kind asked for.").arg(name));
+        throw NilObjectException(
+            QStringLiteral("The control \"%1\" is not of the kind asked for.").arg(name));
     }
 
 protected:

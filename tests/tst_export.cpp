@@ -53,8 +53,7 @@ public:
     FailingSaveFile(const QString &path, int failingWrite)
         : QSaveFile(path)
         , m_failingWrite(failingWrite)
-    {
-    }
+    { }
 
 protected:
     qint64 writeData(const char *data, qint64 length) override
@@ -165,7 +164,7 @@ void ExportTest::fileIsTheBindFileByteForByte()
     QCOMPARE(dialog.calls(), 1);
     QCOMPARE(dialog.filter(), u"application/vnd.ms-excel"_s);
     QCOMPARE(dialog.suggestedName(), u"UserSettingsCode"_s);
-    QCOMPARE(reports.count(), 0); // silent on success
+    QCOMPARE(reports.count(), 0);                                    // silent on success
     QCOMPARE(entriesOf(*m_dir), QStringList{u"UserSettingsCode"_s}); // no extension, no leftovers
 
     const QByteArray bytes = readAll(m_target);
@@ -178,7 +177,8 @@ void ExportTest::fileIsTheBindFileByteForByte()
     QCOMPARE(bytes.back(), ' ');
     QVERIFY(!bytes.contains("A_BUTTON") && !bytes.contains("bind A"));
     for (char c : bytes)
-        QVERIFY(c == ' ' || c == '_' || (c >= 'A' && c <= 'Z') || c == '1' || c == '2' || QByteArray("bind").contains(c));
+        QVERIFY(c == ' ' || c == '_' || (c >= 'A' && c <= 'Z') || c == '1' || c == '2'
+                || QByteArray("bind").contains(c));
     QCOMPARE(bytes, padbinder::bindFileContent());
 }
 
@@ -229,9 +229,11 @@ void ExportTest::sameBytesWhateverTheDropDownsShow()
 {
     QFETCH(QList<int>, selections);
 
-    const QList<framework::PopupMenu *> popups = m_window->contentArea().findChildren<framework::PopupMenu *>();
+    const QList<framework::PopupMenu *> popups =
+        m_window->contentArea().findChildren<framework::PopupMenu *>();
     for (int i = 0; i < 14; ++i)
-        m_window->control<framework::PopupMenu>(u"PopupMenu%1"_s.arg(i + 4))->setCurrentIndex(selections.at(i));
+        m_window->control<framework::PopupMenu>(u"PopupMenu%1"_s.arg(i + 4))
+            ->setCurrentIndex(selections.at(i));
 
     SaveDialogStandIn dialog(m_target);
     pressSubmit();
@@ -272,7 +274,8 @@ void ExportTest::fileThatCannotBeCreated_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("reason");
 
-    QTest::newRow("folder that does not exist") << u"missing/UserSettingsCode"_s << u"No such file or directory"_s;
+    QTest::newRow("folder that does not exist")
+        << u"missing/UserSettingsCode"_s << u"No such file or directory"_s;
     QTest::newRow("existing folder as the target") << u"folder"_s << u"directory"_s;
 }
 
@@ -291,7 +294,8 @@ void ExportTest::fileThatCannotBeCreated()
 
     QCOMPARE(reports.count(), 1);
     QCOMPARE(reports.last().className, u"NilObjectException"_s);
-    QVERIFY2(reports.last().message.contains(QDir::toNativeSeparators(target)), qPrintable(reports.last().message));
+    QVERIFY2(reports.last().message.contains(QDir::toNativeSeparators(target)),
+             qPrintable(reports.last().message));
     QVERIFY2(reports.last().message.contains(reason), qPrintable(reports.last().message));
     QCOMPARE(entriesOf(*m_dir), before);
     QVERIFY(QDir(m_dir->filePath(u"folder"_s)).isEmpty());
@@ -334,7 +338,8 @@ void ExportTest::failedWriteLeavesTheOldFileIntact()
 
     QCOMPARE(reports.count(), 1);
     QCOMPARE(reports.last().className, u"IOException"_s);
-    QVERIFY2(reports.last().message.startsWith(u"Cannot write file %1:\n"_s.arg(QDir::toNativeSeparators(m_target))),
+    QVERIFY2(reports.last().message.startsWith(
+                 u"Cannot write file %1:\n"_s.arg(QDir::toNativeSeparators(m_target))),
              qPrintable(reports.last().message));
     QVERIFY2(reports.last().message.contains(reason), qPrintable(reports.last().message));
     QCOMPARE(readAll(m_target), old);

@@ -68,12 +68,14 @@ void MenuBarTest::treeFollowsTheForm_data()
     QTest::newRow("Quit") << u"FileMenu"_s << 0 << u"FileQuit"_s << true << u"&Quit"_s << u"Cmd+Q"_s;
     QTest::newRow("Edit menu") << QString() << 1 << u"EditMenu"_s << false << u"&Edit"_s << QString();
     QTest::newRow("Undo") << u"EditMenu"_s << 0 << u"EditUndo"_s << false << u"&Undo"_s << u"Cmd+Z"_s;
-    QTest::newRow("first separator") << u"EditMenu"_s << 1 << u"UntitledMenu1"_s << false << u"-"_s << u"unset"_s;
+    QTest::newRow("first separator") << u"EditMenu"_s << 1 << u"UntitledMenu1"_s << false << u"-"_s
+                                     << u"unset"_s;
     QTest::newRow("Cut") << u"EditMenu"_s << 2 << u"EditCut"_s << false << u"Cu&t"_s << u"Cmd+X"_s;
     QTest::newRow("Copy") << u"EditMenu"_s << 3 << u"EditCopy"_s << false << u"&Copy"_s << u"Cmd+C"_s;
     QTest::newRow("Paste") << u"EditMenu"_s << 4 << u"EditPaste"_s << false << u"&Paste"_s << u"Cmd+V"_s;
     QTest::newRow("Delete") << u"EditMenu"_s << 5 << u"EditClear"_s << false << u"&Delete"_s << QString();
-    QTest::newRow("second separator") << u"EditMenu"_s << 6 << u"UntitledMenu0"_s << false << u"-"_s << u"unset"_s;
+    QTest::newRow("second separator")
+        << u"EditMenu"_s << 6 << u"UntitledMenu0"_s << false << u"-"_s << u"unset"_s;
     QTest::newRow("Select All") << u"EditMenu"_s << 7 << u"EditSelectAll"_s << false << u"Select &All"_s
                                 << u"Cmd+A"_s;
 }
@@ -117,7 +119,8 @@ void MenuBarTest::windowShowsTheTree_data()
     QTest::newRow("Copy") << u"EditCopy"_s << u"&Copy"_s << QKeySequence(Qt::CTRL | Qt::Key_C);
     QTest::newRow("Paste") << u"EditPaste"_s << u"&Paste"_s << QKeySequence(Qt::CTRL | Qt::Key_V);
     QTest::newRow("Delete") << u"EditClear"_s << u"&Delete"_s << QKeySequence();
-    QTest::newRow("Select All") << u"EditSelectAll"_s << u"Select &All"_s << QKeySequence(Qt::CTRL | Qt::Key_A);
+    QTest::newRow("Select All") << u"EditSelectAll"_s << u"Select &All"_s
+                                << QKeySequence(Qt::CTRL | Qt::Key_A);
 }
 
 void MenuBarTest::windowShowsTheTree()

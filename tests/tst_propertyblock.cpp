@@ -84,9 +84,10 @@ void PropertyBlockTest::encodesEachTypeExactly_data()
     QTest::newRow("empty string") << "HelpTag"_ba << PropertyValue(QString())
                                   << QByteArray("HelpTag \x00\x00\x00\x00", 12);
     QTest::newRow("integer") << "Width"_ba << PropertyValue(439) << QByteArray("Width \x00\x00\x01\xb7", 10);
-    QTest::newRow("smallest integer") << "Index"_ba << PropertyValue(kMinInt)
-                                      << QByteArray("Index \x80\x00\x00\x00", 10);
-    QTest::newRow("negative integer") << "Left"_ba << PropertyValue(-2) << QByteArray("Left \xff\xff\xff\xfe", 9);
+    QTest::newRow("smallest integer")
+        << "Index"_ba << PropertyValue(kMinInt) << QByteArray("Index \x80\x00\x00\x00", 10);
+    QTest::newRow("negative integer")
+        << "Left"_ba << PropertyValue(-2) << QByteArray("Left \xff\xff\xff\xfe", 9);
     QTest::newRow("true") << "Visible"_ba << PropertyValue(true) << QByteArray("Visible \x01", 9);
     QTest::newRow("false") << "Bold"_ba << PropertyValue(false) << QByteArray("Bold \x00", 6);
     QTest::newRow("colour") << "BackColor"_ba << PropertyValue(Rgb{255, 128, 0})
@@ -102,7 +103,7 @@ void PropertyBlockTest::encodesEachTypeExactly()
     const Property property{key, value};
     QCOMPARE(PropertyBlock::encode({property}), bytes);
     // The same bytes read back with the types of a kind that has the key.
-    const PropertySchema &schema = key == "Title" ? PropertySchema::window()
+    const PropertySchema &schema = key == "Title"       ? PropertySchema::window()
                                    : key == "BackColor" ? PropertySchema::bevelButton()
                                                         : PropertySchema::label();
     const std::vector<Property> decoded = PropertyBlock::decode(bytes, schema);
@@ -116,33 +117,34 @@ void PropertyBlockTest::everyBlockHoldsItsKindsKeysInOrder_data()
     QTest::addColumn<const PropertySchema *>("schema");
     QTest::addColumn<QStringList>("keys");
 
-    const QStringList common{u"Name"_s, u"Index"_s, u"Left"_s, u"Top"_s, u"Width"_s, u"Height"_s,
-                             u"LockLeft"_s, u"LockTop"_s, u"LockRight"_s, u"LockBottom"_s,
-                             u"TabPanelIndex"_s, u"TabIndex"_s};
-    const QStringList label = common
-                              + QStringList{u"Text"_s, u"TextAlign"_s, u"TextColor"_s, u"Multiline"_s,
-                                            u"Enabled"_s, u"Visible"_s, u"Selectable"_s, u"Transparent"_s,
-                                            u"HelpTag"_s, u"AutoDeactivate"_s, u"TextFont"_s, u"Bold"_s,
-                                            u"Italic"_s, u"Underline"_s, u"DataSource"_s, u"DataField"_s,
-                                            u"InitialParent"_s};
-    const QStringList popup = common
-                              + QStringList{u"TabStop"_s, u"Enabled"_s, u"InitialValue"_s, u"ListIndex"_s,
-                                            u"Visible"_s, u"HelpTag"_s, u"AutoDeactivate"_s, u"TextFont"_s,
-                                            u"Bold"_s, u"Italic"_s, u"Underline"_s, u"DataSource"_s,
-                                            u"DataField"_s, u"InitialParent"_s};
-    const QStringList button
-        = common
-          + QStringList{u"TabStop"_s, u"InitialParent"_s, u"Visible"_s, u"HelpTag"_s, u"AutoDeactivate"_s,
-                        u"Enabled"_s, u"Caption"_s, u"CaptionAlign"_s, u"CaptionPlacement"_s,
-                        u"CaptionDelta"_s, u"IconAlign"_s, u"IconDX"_s, u"IconDY"_s, u"Bevel"_s,
-                        u"HasMenu"_s, u"HasBackColor"_s, u"BackColor"_s, u"TextColor"_s, u"Value"_s,
-                        u"MenuValue"_s, u"ButtonType"_s, u"AcceptFocus"_s, u"TextFont"_s, u"Bold"_s,
-                        u"Italic"_s, u"Underline"_s};
-    const QStringList window{u"Placement"_s, u"Width"_s, u"Height"_s, u"MinWidth"_s, u"MinHeight"_s,
-                             u"MaxWidth"_s, u"MaxHeight"_s, u"Frame"_s, u"Composite"_s, u"HasBackColor"_s,
-                             u"BackColor"_s, u"Title"_s, u"Visible"_s, u"FullScreen"_s,
-                             u"MenuBarVisible"_s, u"CloseButton"_s, u"Resizeable"_s, u"LiveResize"_s,
-                             u"MaximizeButton"_s, u"MinimizeButton"_s, u"MacProcID"_s};
+    const QStringList common{u"Name"_s,      u"Index"_s,      u"Left"_s,          u"Top"_s,
+                             u"Width"_s,     u"Height"_s,     u"LockLeft"_s,      u"LockTop"_s,
+                             u"LockRight"_s, u"LockBottom"_s, u"TabPanelIndex"_s, u"TabIndex"_s};
+    const QStringList label =
+        common + QStringList{u"Text"_s,         u"TextAlign"_s,      u"TextColor"_s,  u"Multiline"_s,
+                             u"Enabled"_s,      u"Visible"_s,        u"Selectable"_s, u"Transparent"_s,
+                             u"HelpTag"_s,      u"AutoDeactivate"_s, u"TextFont"_s,   u"Bold"_s,
+                             u"Italic"_s,       u"Underline"_s,      u"DataSource"_s, u"DataField"_s,
+                             u"InitialParent"_s};
+    const QStringList popup =
+        common + QStringList{u"TabStop"_s,   u"Enabled"_s,      u"InitialValue"_s,   u"ListIndex"_s,
+                             u"Visible"_s,   u"HelpTag"_s,      u"AutoDeactivate"_s, u"TextFont"_s,
+                             u"Bold"_s,      u"Italic"_s,       u"Underline"_s,      u"DataSource"_s,
+                             u"DataField"_s, u"InitialParent"_s};
+    const QStringList button =
+        common + QStringList{u"TabStop"_s,          u"InitialParent"_s, u"Visible"_s,   u"HelpTag"_s,
+                             u"AutoDeactivate"_s,   u"Enabled"_s,       u"Caption"_s,   u"CaptionAlign"_s,
+                             u"CaptionPlacement"_s, u"CaptionDelta"_s,  u"IconAlign"_s, u"IconDX"_s,
+                             u"IconDY"_s,           u"Bevel"_s,         u"HasMenu"_s,   u"HasBackColor"_s,
+                             u"BackColor"_s,        u"TextColor"_s,     u"Value"_s,     u"MenuValue"_s,
+                             u"ButtonType"_s,       u"AcceptFocus"_s,   u"TextFont"_s,  u"Bold"_s,
+                             u"Italic"_s,           u"Underline"_s};
+    const QStringList window{u"Placement"_s,  u"Width"_s,        u"Height"_s,         u"MinWidth"_s,
+                             u"MinHeight"_s,  u"MaxWidth"_s,     u"MaxHeight"_s,      u"Frame"_s,
+                             u"Composite"_s,  u"HasBackColor"_s, u"BackColor"_s,      u"Title"_s,
+                             u"Visible"_s,    u"FullScreen"_s,   u"MenuBarVisible"_s, u"CloseButton"_s,
+                             u"Resizeable"_s, u"LiveResize"_s,   u"MaximizeButton"_s, u"MinimizeButton"_s,
+                             u"MacProcID"_s};
     QCOMPARE(label.size(), 29);
     QCOMPARE(popup.size(), 26);
     QCOMPARE(button.size(), 38);
@@ -151,9 +153,11 @@ void PropertyBlockTest::everyBlockHoldsItsKindsKeysInOrder_data()
     for (const padbinder::ControlPair &pair : padbinder::kControlPairs) {
         QTest::addRow("PopupMenu%d", pair.number)
             << Window1Properties::popupMenu(pair) << &PropertySchema::popupMenu() << popup;
-        QTest::addRow("Label%d", pair.number) << Window1Properties::label(pair) << &PropertySchema::label() << label;
+        QTest::addRow("Label%d", pair.number)
+            << Window1Properties::label(pair) << &PropertySchema::label() << label;
     }
-    QTest::newRow("BevelButton1") << Window1Properties::bevelButton() << &PropertySchema::bevelButton() << button;
+    QTest::newRow("BevelButton1") << Window1Properties::bevelButton() << &PropertySchema::bevelButton()
+                                  << button;
 }
 
 void PropertyBlockTest::everyBlockHoldsItsKindsKeysInOrder()
@@ -168,16 +172,30 @@ void PropertyBlockTest::everyBlockHoldsItsKindsKeysInOrder()
 
 void PropertyBlockTest::windowBlockHasTheFormsValues()
 {
-    const std::vector<Property> decoded = PropertyBlock::decode(Window1Properties::window(),
-                                                                PropertySchema::window());
+    const std::vector<Property> decoded =
+        PropertyBlock::decode(Window1Properties::window(), PropertySchema::window());
     const std::vector<std::pair<const char *, PropertyValue>> expected{
-        {"Placement", 0},       {"Width", 439},          {"Height", 505},
-        {"MinWidth", 64},       {"MinHeight", 64},       {"MaxWidth", 32000},
-        {"MaxHeight", 32000},   {"Frame", 0},            {"Composite", false},
-        {"HasBackColor", true}, {"BackColor", Rgb{0, 0, 0}}, {"Title", u"Created By Pemberwick"_s},
-        {"Visible", true},      {"FullScreen", false},   {"MenuBarVisible", true},
-        {"CloseButton", true},  {"Resizeable", false},   {"LiveResize", false},
-        {"MaximizeButton", false}, {"MinimizeButton", false}, {"MacProcID", 0},
+        {"Placement", 0},
+        {"Width", 439},
+        {"Height", 505},
+        {"MinWidth", 64},
+        {"MinHeight", 64},
+        {"MaxWidth", 32000},
+        {"MaxHeight", 32000},
+        {"Frame", 0},
+        {"Composite", false},
+        {"HasBackColor", true},
+        {"BackColor", Rgb{0, 0, 0}},
+        {"Title", u"Created By Pemberwick"_s},
+        {"Visible", true},
+        {"FullScreen", false},
+        {"MenuBarVisible", true},
+        {"CloseButton", true},
+        {"Resizeable", false},
+        {"LiveResize", false},
+        {"MaximizeButton", false},
+        {"MinimizeButton", false},
+        {"MacProcID", 0},
     };
     for (const auto &[key, value] : expected)
         QVERIFY2(valueOf(decoded, key) == value, key);
@@ -192,24 +210,36 @@ void PropertyBlockTest::sharedControlValues_data()
 
     const PropertyValue none; // the kind has no such key
     const PropertyValue empty(QString{});
-    QTest::newRow("Index") << "Index"_ba << PropertyValue(kMinInt) << PropertyValue(kMinInt) << PropertyValue(kMinInt);
+    QTest::newRow("Index") << "Index"_ba << PropertyValue(kMinInt) << PropertyValue(kMinInt)
+                           << PropertyValue(kMinInt);
     QTest::newRow("Height") << "Height"_ba << PropertyValue(23) << PropertyValue(23) << PropertyValue(22);
-    QTest::newRow("LockLeft") << "LockLeft"_ba << PropertyValue(true) << PropertyValue(true) << PropertyValue(true);
-    QTest::newRow("LockTop") << "LockTop"_ba << PropertyValue(true) << PropertyValue(true) << PropertyValue(true);
-    QTest::newRow("LockRight") << "LockRight"_ba << PropertyValue(false) << PropertyValue(false) << PropertyValue(false);
-    QTest::newRow("LockBottom") << "LockBottom"_ba << PropertyValue(false) << PropertyValue(false) << PropertyValue(false);
-    QTest::newRow("TabPanelIndex") << "TabPanelIndex"_ba << PropertyValue(0) << PropertyValue(0) << PropertyValue(0);
+    QTest::newRow("LockLeft") << "LockLeft"_ba << PropertyValue(true) << PropertyValue(true)
+                              << PropertyValue(true);
+    QTest::newRow("LockTop") << "LockTop"_ba << PropertyValue(true) << PropertyValue(true)
+                             << PropertyValue(true);
+    QTest::newRow("LockRight") << "LockRight"_ba << PropertyValue(false) << PropertyValue(false)
+                               << PropertyValue(false);
+    QTest::newRow("LockBottom") << "LockBottom"_ba << PropertyValue(false) << PropertyValue(false)
+                                << PropertyValue(false);
+    QTest::newRow("TabPanelIndex") << "TabPanelIndex"_ba << PropertyValue(0) << PropertyValue(0)
+                                   << PropertyValue(0);
     QTest::newRow("TabStop") << "TabStop"_ba << none << PropertyValue(true) << PropertyValue(true);
-    QTest::newRow("Enabled") << "Enabled"_ba << PropertyValue(true) << PropertyValue(true) << PropertyValue(true);
-    QTest::newRow("Visible") << "Visible"_ba << PropertyValue(true) << PropertyValue(true) << PropertyValue(true);
-    QTest::newRow("AutoDeactivate") << "AutoDeactivate"_ba << PropertyValue(true) << PropertyValue(true) << PropertyValue(true);
+    QTest::newRow("Enabled") << "Enabled"_ba << PropertyValue(true) << PropertyValue(true)
+                             << PropertyValue(true);
+    QTest::newRow("Visible") << "Visible"_ba << PropertyValue(true) << PropertyValue(true)
+                             << PropertyValue(true);
+    QTest::newRow("AutoDeactivate") << "AutoDeactivate"_ba << PropertyValue(true) << PropertyValue(true)
+                                    << PropertyValue(true);
     QTest::newRow("HelpTag") << "HelpTag"_ba << empty << empty << empty;
     QTest::newRow("InitialParent") << "InitialParent"_ba << empty << empty << empty;
     QTest::newRow("TextFont") << "TextFont"_ba << PropertyValue(u"System"_s) << PropertyValue(u"System"_s)
                               << PropertyValue(u"System"_s);
-    QTest::newRow("Bold") << "Bold"_ba << PropertyValue(false) << PropertyValue(false) << PropertyValue(false);
-    QTest::newRow("Italic") << "Italic"_ba << PropertyValue(false) << PropertyValue(false) << PropertyValue(false);
-    QTest::newRow("Underline") << "Underline"_ba << PropertyValue(false) << PropertyValue(false) << PropertyValue(false);
+    QTest::newRow("Bold") << "Bold"_ba << PropertyValue(false) << PropertyValue(false)
+                          << PropertyValue(false);
+    QTest::newRow("Italic") << "Italic"_ba << PropertyValue(false) << PropertyValue(false)
+                            << PropertyValue(false);
+    QTest::newRow("Underline") << "Underline"_ba << PropertyValue(false) << PropertyValue(false)
+                               << PropertyValue(false);
     QTest::newRow("DataSource") << "DataSource"_ba << empty << empty << none;
     QTest::newRow("DataField") << "DataField"_ba << empty << empty << none;
     QTest::newRow("TextAlign") << "TextAlign"_ba << PropertyValue(1) << none << none;
@@ -243,8 +273,9 @@ void PropertyBlockTest::sharedControlValues()
     const PropertyValue none;
     for (const padbinder::ControlPair &pair : padbinder::kControlPairs) {
         if (label != none)
-            QCOMPARE(valueOf(PropertyBlock::decode(Window1Properties::label(pair), PropertySchema::label()), key),
-                     label);
+            QCOMPARE(
+                valueOf(PropertyBlock::decode(Window1Properties::label(pair), PropertySchema::label()), key),
+                label);
         if (popup != none)
             QCOMPARE(valueOf(PropertyBlock::decode(Window1Properties::popupMenu(pair),
                                                    PropertySchema::popupMenu()),
@@ -252,9 +283,10 @@ void PropertyBlockTest::sharedControlValues()
                      popup);
     }
     if (button != none)
-        QCOMPARE(valueOf(PropertyBlock::decode(Window1Properties::bevelButton(), PropertySchema::bevelButton()),
-                         key),
-                 button);
+        QCOMPARE(
+            valueOf(PropertyBlock::decode(Window1Properties::bevelButton(), PropertySchema::bevelButton()),
+                    key),
+            button);
 }
 
 void PropertyBlockTest::actionListText()
@@ -277,23 +309,26 @@ void PropertyBlockTest::refusesDamagedBlocks_data()
     QTest::addColumn<QString>("message");
 
     const QByteArray good = PropertyBlock::encode({{"Text", u"A"_s}, {"Left", 40}});
-    QTest::newRow("cut inside an integer") << good.left(good.size() - 1)
-                                           << u"value cut off by the end of the block at key \"Left\", offset 10"_s;
-    QTest::newRow("key without a value") << good + "Top"
-                                         << u"a key without a value at key \"Top\", offset 19"_s;
-    QTest::newRow("key followed by nothing") << good + "Top "
-                                             << u"value cut off by the end of the block at key \"Top\", offset 19"_s;
+    QTest::newRow("cut inside an integer")
+        << good.left(good.size() - 1)
+        << u"value cut off by the end of the block at key \"Left\", offset 10"_s;
+    QTest::newRow("key without a value")
+        << good + "Top" << u"a key without a value at key \"Top\", offset 19"_s;
+    QTest::newRow("key followed by nothing")
+        << good + "Top " << u"value cut off by the end of the block at key \"Top\", offset 19"_s;
     QTest::newRow("unknown key") << PropertyBlock::encode({{"Text", u"A"_s}}) + "Colour \x01\x02\x03"
                                  << u"a key that a label does not have at key \"Colour\", offset 0"_s.replace(
                                         u"offset 0"_s, u"offset 10"_s);
-    QTest::newRow("string past the end") << QByteArray("Text \x00\x00\x01\x00"
-                                                       "abc",
-                                                       12)
-                                         << u"a string of 256 bytes that runs past the end of the block at key \"Text\", offset 0"_s;
-    QTest::newRow("huge string length") << QByteArray("Text \xff\xff\xff\xff", 9)
-                                        << u"a string of 4294967295 bytes that runs past the end"_s;
-    QTest::newRow("boolean not 0 or 1") << QByteArray("Bold \x02", 6)
-                                        << u"a boolean byte of 2 (only 0 and 1 are valid) at key \"Bold\", offset 0"_s;
+    QTest::newRow("string past the end")
+        << QByteArray("Text \x00\x00\x01\x00"
+                      "abc",
+                      12)
+        << u"a string of 256 bytes that runs past the end of the block at key \"Text\", offset 0"_s;
+    QTest::newRow("huge string length")
+        << QByteArray("Text \xff\xff\xff\xff", 9) << u"a string of 4294967295 bytes that runs past the end"_s;
+    QTest::newRow("boolean not 0 or 1")
+        << QByteArray("Bold \x02", 6)
+        << u"a boolean byte of 2 (only 0 and 1 are valid) at key \"Bold\", offset 0"_s;
 }
 
 void PropertyBlockTest::refusesDamagedBlocks()

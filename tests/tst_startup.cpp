@@ -123,15 +123,15 @@ void StartupTest::handlerExceptions_data()
     QTest::addColumn<int>("reports");
     QTest::addColumn<QString>("className");
 
-    QTest::newRow("NilObjectException") << std::function<void()>([] {
-        throw framework::NilObjectException(u"no stream"_s);
-    }) << 1 << u"NilObjectException"_s;
-    QTest::newRow("IOException") << std::function<void()>([] { throw framework::IOException(u"disk"_s); }) << 1
-                                 << u"IOException"_s;
+    QTest::newRow("NilObjectException")
+        << std::function<void()>([] { throw framework::NilObjectException(u"no stream"_s); }) << 1
+        << u"NilObjectException"_s;
+    QTest::newRow("IOException") << std::function<void()>([] { throw framework::IOException(u"disk"_s); })
+                                 << 1 << u"IOException"_s;
     QTest::newRow("EndException") << std::function<void()>([] { throw framework::EndException(); }) << 0
                                   << QString();
-    QTest::newRow("ThreadEndException") << std::function<void()>([] { throw framework::ThreadEndException(); })
-                                        << 0 << QString();
+    QTest::newRow("ThreadEndException")
+        << std::function<void()>([] { throw framework::ThreadEndException(); }) << 0 << QString();
     QTest::newRow("no exception") << std::function<void()>([] {}) << 0 << QString();
 }
 

@@ -23,8 +23,7 @@ namespace padbinder {
 Window1::Window1(Wiring wiring)
     : framework::Window(kFullClassName)
     , m_wiring(std::move(wiring))
-{
-}
+{ }
 
 void Window1::Layout()
 {
@@ -38,8 +37,7 @@ void Window1::CreateControls()
     _CreateControls0();
 }
 
-template<class Kind>
-void Window1::createControl(const QString &name, const QByteArray &block)
+template<class Kind> void Window1::createControl(const QString &name, const QByteArray &block)
 {
     // Parented to the content area at once, so the window owns it even if a
     // later step throws.

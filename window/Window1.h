@@ -84,8 +84,7 @@ protected:
     void CreateControls() override;
 
 private:
-    template<class Kind>
-    void createControl(const QString &name, const QByteArray &block);
+    template<class Kind> void createControl(const QString &name, const QByteArray &block);
     std::shared_ptr<framework::MenuItem> menuItem(const QString &name) const;
 
     Wiring m_wiring;

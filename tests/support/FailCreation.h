@@ -10,9 +10,8 @@ class FailCreation
 public:
     explicit FailCreation(const std::type_info &type)
         : m_previous(framework::ObjectCreation::setGateForTesting(
-              [&type](const std::type_info &asked) { return asked != type; }))
-    {
-    }
+            [&type](const std::type_info &asked) { return asked != type; }))
+    { }
     ~FailCreation() { framework::ObjectCreation::setGateForTesting(std::move(m_previous)); }
     FailCreation(const FailCreation &) = delete;
     FailCreation &operator=(const FailCreation &) = delete;

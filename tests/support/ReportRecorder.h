@@ -17,12 +17,11 @@ public:
     };
 
     ReportRecorder()
-        : m_previous(framework::DefaultReport::setReporter(
-              [this](const QString &className, const QString &message) {
-                  m_reports.push_back({className, message});
-              }))
-    {
-    }
+        : m_previous(
+            framework::DefaultReport::setReporter([this](const QString &className, const QString &message) {
+                m_reports.push_back({className, message});
+            }))
+    { }
     ~ReportRecorder() { framework::DefaultReport::setReporter(std::move(m_previous)); }
     ReportRecorder(const ReportRecorder &) = delete;
     ReportRecorder &operator=(const ReportRecorder &) = delete;

@@ -19,8 +19,7 @@ public:
                   m_suggestedName = suggestedName;
                   return m_answer.isEmpty() ? nullptr : std::make_shared<framework::FolderItem>(m_answer);
               }))
-    {
-    }
+    { }
     ~SaveDialogStandIn() { framework::SaveFileDialog::setStandInForTesting(std::move(m_previous)); }
     SaveDialogStandIn(const SaveDialogStandIn &) = delete;
     SaveDialogStandIn &operator=(const SaveDialogStandIn &) = delete;
