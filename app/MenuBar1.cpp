@@ -16,11 +16,11 @@ namespace {
 struct MenuRow
 {
     QLatin1StringView name;
-    bool quits;
+    bool quits = false;
     QLatin1StringView parent; // empty: the menu bar itself
     QLatin1StringView text;
-    const char *shortcut; // nullptr: not set at all (separators)
-    int builtBy;          // 0: Untitled0, 1: Untitled1
+    const char *shortcut = nullptr; // nullptr: not set at all (separators)
+    int builtBy = 0;                // 0: Untitled0, 1: Untitled1
 };
 
 using L = QLatin1StringView;

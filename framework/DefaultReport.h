@@ -20,7 +20,7 @@ public:
     // Replaces how reports reach the user (tests record them instead of
     // blocking on a modal box). Returns the previous reporter; an empty one
     // restores the default.
-    static Reporter setReporter(Reporter reporter);
+    static Reporter setReporter(Reporter replacement);
 
     // The class name and message of an exception, as the report shows them.
     static std::pair<QString, QString> describe(const std::exception_ptr &error);

@@ -11,8 +11,8 @@ namespace {
 struct Command
 {
     QLatin1StringView name;
-    bool (*canRun)(const QLineEdit &);
-    void (*run)(QLineEdit &);
+    bool (*canRun)(const QLineEdit &) = nullptr;
+    void (*run)(QLineEdit &) = nullptr;
 };
 
 bool editable(const QLineEdit &e)

@@ -18,8 +18,8 @@ QString &executableOverride()
 }
 } // namespace
 
-FolderItem::FolderItem(QString absolutePath)
-    : m_path(QDir::cleanPath(std::move(absolutePath)))
+FolderItem::FolderItem(const QString &absolutePath)
+    : m_path(QDir::cleanPath(absolutePath))
 { }
 
 std::shared_ptr<FolderItem> FolderItem::executable()

@@ -14,7 +14,7 @@ class Picture;
 class FolderItem
 {
 public:
-    explicit FolderItem(QString absolutePath);
+    explicit FolderItem(const QString &absolutePath);
 
     // The running program's own executable, links resolved; none if unknown.
     static std::shared_ptr<FolderItem> executable();

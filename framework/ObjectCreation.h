@@ -15,7 +15,7 @@ public:
 
     static bool allowed(const std::type_info &type);
     // Returns the previous gate; an empty gate lets every creation through.
-    static Gate setGateForTesting(Gate gate);
+    static Gate setGateForTesting(Gate replacement);
 };
 
 template<class T> std::shared_ptr<T> New()

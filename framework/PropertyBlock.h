@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QString>
 
-#include <compare>
 #include <cstdint>
 #include <span>
 #include <variant>
@@ -20,7 +19,7 @@ struct Rgb
     std::uint8_t red = 0;
     std::uint8_t green = 0;
     std::uint8_t blue = 0;
-    friend auto operator<=>(const Rgb &, const Rgb &) = default;
+    friend bool operator==(const Rgb &, const Rgb &) = default;
 };
 
 // A value's alternatives stand in the order of PropertyType.

@@ -24,7 +24,7 @@ public:
 
     // Lets tests answer in the dialog's place. Returns the previous stand-in;
     // an empty one restores the real dialog.
-    static StandIn setStandInForTesting(StandIn standIn);
+    static StandIn setStandInForTesting(StandIn replacement);
 };
 
 } // namespace framework

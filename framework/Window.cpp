@@ -29,8 +29,6 @@ Window::Window(QString fullClassName)
     setCentralWidget(m_content);
 }
 
-Window::~Window() = default;
-
 void Window::runConstruction(Window &window)
 {
     window.Layout();

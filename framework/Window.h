@@ -21,7 +21,6 @@ class Window : public QMainWindow
 {
 public:
     explicit Window(QString fullClassName);
-    ~Window() override;
 
     const QString &fullClassName() const { return m_fullClassName; }
 

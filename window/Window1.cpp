@@ -63,7 +63,7 @@ void Window1::_CreateControls0()
     control<BevelButton>(u"BevelButton1"_s)->addHandler(u"Action"_s, [this] { BevelButton1_Action(); });
 }
 
-void Window1::BevelButton1_Action()
+void Window1::BevelButton1_Action() const
 {
     if (m_wiring.submit)
         m_wiring.submit();

@@ -65,7 +65,7 @@ public:
     framework::Label *Label17() const;
     framework::BevelButton *BevelButton1() const;
 
-    void BevelButton1_Action();
+    void BevelButton1_Action() const;
 
     std::shared_ptr<framework::MenuItem> EditMenu() const;
     std::shared_ptr<framework::MenuItem> EditSelectAll() const;
