@@ -2,13 +2,9 @@
 // in), against the least any program can do for the same file: create a
 // temporary file, one write, fsync, rename. Prints both medians and the
 // ratio; alternates the two so that the disk's mood hits both alike.
-#include "app/SingleInstances.h"
-#include "app/Startup.h"
+#include "StoodInExport.h"
+
 #include "export/BindSegment.h"
-#include "framework/BevelButton.h"
-#include "framework/FolderItem.h"
-#include "framework/SaveFileDialog.h"
-#include "window/Window1.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -51,26 +47,21 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(11, std::atoi(argv[1])) : 201;
 
-    QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/export-bench-XXXXXX"));
-    const QString target = dir.filePath(QStringLiteral("UserSettingsCode"));
-    const QByteArray floorTarget = QFile::encodeName(dir.filePath(QStringLiteral("floor")));
+    const StoodInExport exporter(QStringLiteral("export-bench-XXXXXX"));
+    const QByteArray floorTarget =
+        QFile::encodeName(QDir(exporter.folder()).filePath(QStringLiteral("floor")));
     const QByteArray bytes = padbinder::bindFileContent();
-
-    framework::SaveFileDialog::setStandInForTesting(
-        [&](const QString &, const QString &) { return std::make_shared<framework::FolderItem>(target); });
-    const QPointer<padbinder::Window1> window = padbinder::instance::Window1();
-    framework::BevelButton *submit = window->BevelButton1();
 
     std::vector<qint64> ours;
     std::vector<qint64> floor;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
         timer.start();
-        submit->click();
+        exporter.press();
         ours.push_back(timer.nsecsElapsed());
         floor.push_back(floorSave(floorTarget, bytes));
     }
-    if (QFileInfo(target).size() != 1266) {
+    if (QFileInfo(exporter.target()).size() != 1266) {
         std::fputs("the export did not write the bind file\n", stderr);
         return 1;
     }
@@ -79,7 +70,5 @@ int main(int argc, char **argv)
     std::printf("export (button to file in place): median %.1f us over %d runs\n", oursMedian / 1000, runs);
     std::printf("floor (open, write, fsync, rename): median %.1f us\n", floorMedian / 1000);
     std::printf("ratio: %.2fx (goal: at most 1.5x)\n", oursMedian / floorMedian);
-    delete window;
-    padbinder::FinalRelease();
     return 0;
 }

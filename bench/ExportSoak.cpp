@@ -2,12 +2,7 @@
 // 100 and after the last must differ by less than 1 MiB, and no file
 // descriptor may be left open. Exits non-zero when either fails.
 // Usage: export-soak [EXPORTS]
-#include "app/SingleInstances.h"
-#include "app/Startup.h"
-#include "framework/BevelButton.h"
-#include "framework/FolderItem.h"
-#include "framework/SaveFileDialog.h"
-#include "window/Window1.h"
+#include "StoodInExport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -41,33 +36,25 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const int exports = argc > 1 ? std::max(200, std::atoi(argv[1])) : 10000;
 
-    QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/export-soak-XXXXXX"));
-    const QString target = dir.filePath(QStringLiteral("UserSettingsCode"));
-    framework::SaveFileDialog::setStandInForTesting(
-        [&](const QString &, const QString &) { return std::make_shared<framework::FolderItem>(target); });
-    const QPointer<padbinder::Window1> window = padbinder::instance::Window1();
-    framework::BevelButton *submit = window->BevelButton1();
-
-    submit->click(); // the first export opens what any export needs
+    const StoodInExport exporter(QStringLiteral("export-soak-XXXXXX"));
+    exporter.press(); // the first export opens what any export needs
     const qsizetype descriptors = openDescriptors();
     long rssAfter100 = 0;
     for (int i = 1; i < exports; ++i) {
-        submit->click();
+        exporter.press();
         if (i == 99)
             rssAfter100 = peakRssKiB();
     }
     const long rssAtEnd = peakRssKiB();
     const qsizetype descriptorsAtEnd = openDescriptors();
-    const bool written = QFileInfo(target).size() == 1266
-                         && QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size() == 1;
+    const bool written = QFileInfo(exporter.target()).size() == 1266
+                         && QDir(exporter.folder()).entryList(QDir::Files | QDir::Hidden).size() == 1;
 
     std::printf(
         "%d exports: peak RSS %ld KiB after 100, %ld KiB after the last (growth %ld KiB, limit 1024)\n",
         exports, rssAfter100, rssAtEnd, rssAtEnd - rssAfter100);
     std::printf("open file descriptors: %lld after the first export, %lld after the last\n",
                 static_cast<long long>(descriptors), static_cast<long long>(descriptorsAtEnd));
-    delete window;
-    padbinder::FinalRelease();
     const bool ok = written && rssAtEnd - rssAfter100 < 1024 && descriptorsAtEnd == descriptors;
     std::puts(ok ? "soak: passed" : "soak: FAILED");
     return ok ? 0 : 1;

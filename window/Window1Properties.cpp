@@ -22,6 +22,26 @@ QString latin1(std::string_view text)
     return QLatin1StringView(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The entries every control's block begins with: its name and where it
+// stands. Blocks have no header, so a block is this followed by the rest.
+QByteArray placement(const QString &name, int left, int top, int width, int height, int tabIndex)
+{
+    return PropertyBlock::encode({
+        {"Name", name},
+        {"Index", kNoIndex},
+        {"Left", left},
+        {"Top", top},
+        {"Width", width},
+        {"Height", height},
+        {"LockLeft", true},
+        {"LockTop", true},
+        {"LockRight", false},
+        {"LockBottom", false},
+        {"TabPanelIndex", 0},
+        {"TabIndex", tabIndex},
+    });
+}
+
 } // namespace
 
 QString Window1Properties::labelName(const ControlPair &pair)
@@ -53,113 +73,82 @@ QByteArray Window1Properties::window()
 
 QByteArray Window1Properties::label(const ControlPair &pair)
 {
-    return PropertyBlock::encode({
-        {"Name", labelName(pair)},
-        {"Index", kNoIndex},
-        {"Left", pair.labelLeft},
-        {"Top", pair.labelTop},
-        {"Width", pair.labelWidth},
-        {"Height", kControlHeight},
-        {"LockLeft", true},
-        {"LockTop", true},
-        {"LockRight", false},
-        {"LockBottom", false},
-        {"TabPanelIndex", 0},
-        {"TabIndex", pair.labelTabIndex},
-        {"Text", latin1(pair.caption)},
-        {"TextAlign", 1},
-        {"TextColor", kWhite},
-        {"Multiline", false},
-        {"Enabled", true},
-        {"Visible", true},
-        {"Selectable", false},
-        {"Transparent", false},
-        {"HelpTag", QString()},
-        {"AutoDeactivate", true},
-        {"TextFont", u"System"_s},
-        {"Bold", false},
-        {"Italic", false},
-        {"Underline", false},
-        {"DataSource", QString()},
-        {"DataField", QString()},
-        {"InitialParent", QString()},
-    });
+    return placement(labelName(pair), pair.labelLeft, pair.labelTop, pair.labelWidth, kControlHeight,
+                     pair.labelTabIndex)
+           + PropertyBlock::encode({
+               {"Text", latin1(pair.caption)},
+               {"TextAlign", 1},
+               {"TextColor", kWhite},
+               {"Multiline", false},
+               {"Enabled", true},
+               {"Visible", true},
+               {"Selectable", false},
+               {"Transparent", false},
+               {"HelpTag", QString()},
+               {"AutoDeactivate", true},
+               {"TextFont", u"System"_s},
+               {"Bold", false},
+               {"Italic", false},
+               {"Underline", false},
+               {"DataSource", QString()},
+               {"DataField", QString()},
+               {"InitialParent", QString()},
+           });
 }
 
 QByteArray Window1Properties::popupMenu(const ControlPair &pair)
 {
-    return PropertyBlock::encode({
-        {"Name", popupMenuName(pair)},
-        {"Index", kNoIndex},
-        {"Left", pair.popupLeft},
-        {"Top", pair.popupTop},
-        {"Width", kPopupWidth},
-        {"Height", kControlHeight},
-        {"LockLeft", true},
-        {"LockTop", true},
-        {"LockRight", false},
-        {"LockBottom", false},
-        {"TabPanelIndex", 0},
-        {"TabIndex", pair.popupTabIndex},
-        {"TabStop", true},
-        {"Enabled", true},
-        {"InitialValue", actionListText()},
-        {"ListIndex", 0},
-        {"Visible", true},
-        {"HelpTag", QString()},
-        {"AutoDeactivate", true},
-        {"TextFont", u"System"_s},
-        {"Bold", false},
-        {"Italic", false},
-        {"Underline", false},
-        {"DataSource", QString()},
-        {"DataField", QString()},
-        {"InitialParent", QString()},
-    });
+    return placement(popupMenuName(pair), pair.popupLeft, pair.popupTop, kPopupWidth, kControlHeight,
+                     pair.popupTabIndex)
+           + PropertyBlock::encode({
+               {"TabStop", true},
+               {"Enabled", true},
+               {"InitialValue", actionListText()},
+               {"ListIndex", 0},
+               {"Visible", true},
+               {"HelpTag", QString()},
+               {"AutoDeactivate", true},
+               {"TextFont", u"System"_s},
+               {"Bold", false},
+               {"Italic", false},
+               {"Underline", false},
+               {"DataSource", QString()},
+               {"DataField", QString()},
+               {"InitialParent", QString()},
+           });
 }
 
 QByteArray Window1Properties::bevelButton()
 {
-    return PropertyBlock::encode({
-        {"Name", u"BevelButton1"_s},
-        {"Index", kNoIndex},
-        {"Left", 223},
-        {"Top", 471},
-        {"Width", 206},
-        {"Height", 22},
-        {"LockLeft", true},
-        {"LockTop", true},
-        {"LockRight", false},
-        {"LockBottom", false},
-        {"TabPanelIndex", 0},
-        {"TabIndex", 39},
-        {"TabStop", true},
-        {"InitialParent", QString()},
-        {"Visible", true},
-        {"HelpTag", QString()},
-        {"AutoDeactivate", true},
-        {"Enabled", true},
-        {"Caption", u"Submit"_s},
-        {"CaptionAlign", 3},
-        {"CaptionPlacement", 1},
-        {"CaptionDelta", 0},
-        {"IconAlign", 0},
-        {"IconDX", 0},
-        {"IconDY", 0},
-        {"Bevel", 0},
-        {"HasMenu", 0},
-        {"HasBackColor", false},
-        {"BackColor", kBlack},
-        {"TextColor", kBlack},
-        {"Value", false},
-        {"MenuValue", 0},
-        {"ButtonType", 0},
-        {"AcceptFocus", false},
-        {"TextFont", u"System"_s},
-        {"Bold", false},
-        {"Italic", false},
-        {"Underline", false},
-    });
+    return placement(u"BevelButton1"_s, 223, 471, 206, 22, 39)
+           + PropertyBlock::encode({
+               {"TabStop", true},
+               {"InitialParent", QString()},
+               {"Visible", true},
+               {"HelpTag", QString()},
+               {"AutoDeactivate", true},
+               {"Enabled", true},
+               {"Caption", u"Submit"_s},
+               {"CaptionAlign", 3},
+               {"CaptionPlacement", 1},
+               {"CaptionDelta", 0},
+               {"IconAlign", 0},
+               {"IconDX", 0},
+               {"IconDY", 0},
+               {"Bevel", 0},
+               {"HasMenu", 0},
+               {"HasBackColor", false},
+               {"BackColor", kBlack},
+               {"TextColor", kBlack},
+               {"Value", false},
+               {"MenuValue", 0},
+               {"ButtonType", 0},
+               {"AcceptFocus", false},
+               {"TextFont", u"System"_s},
+               {"Bold", false},
+               {"Italic", false},
+               {"Underline", false},
+           });
 }
 
 } // namespace padbinder

@@ -17,9 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     if (size == 0)
         return 0;
-    static const std::array<const PropertySchema *, 4> schemas{&PropertySchema::window(), &PropertySchema::label(),
-                                                               &PropertySchema::popupMenu(),
-                                                               &PropertySchema::bevelButton()};
+    static const std::array<const PropertySchema *, 4> schemas{
+        &PropertySchema::window(), &PropertySchema::label(), &PropertySchema::popupMenu(),
+        &PropertySchema::bevelButton()};
     const PropertySchema &schema = *schemas[data[0] % schemas.size()];
     const QByteArrayView block(reinterpret_cast<const char *>(data + 1), static_cast<qsizetype>(size - 1));
 

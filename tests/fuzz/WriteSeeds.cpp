@@ -27,7 +27,8 @@ int main(int argc, char **argv)
     bool ok = write(folder, QStringLiteral("Window1"), 0, Window1Properties::window());
     for (const padbinder::ControlPair &pair : padbinder::kControlPairs) {
         ok = ok && write(folder, Window1Properties::labelName(pair), 1, Window1Properties::label(pair));
-        ok = ok && write(folder, Window1Properties::popupMenuName(pair), 2, Window1Properties::popupMenu(pair));
+        ok = ok
+             && write(folder, Window1Properties::popupMenuName(pair), 2, Window1Properties::popupMenu(pair));
     }
     ok = ok && write(folder, QStringLiteral("BevelButton1"), 3, Window1Properties::bevelButton());
     return ok ? 0 : 1;
