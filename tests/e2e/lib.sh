@@ -50,9 +50,10 @@ start_display() {
     poll 10 xdpyinfo || fail "display $DISPLAY does not answer"
 }
 
-# start_app PROGRAM: starts it and waits for its window; sets APP_PID and WID.
+# start_app PROGRAM [ARGS...]: starts it and waits for its window; sets
+# APP_PID and WID.
 start_app() {
-    "$1" >"$WORK/app.out" 2>"$WORK/app.err" &
+    "$@" >"$WORK/app.out" 2>"$WORK/app.err" &
     APP_PID=$!
     WID=""
     local deadline=$((SECONDS + 15))

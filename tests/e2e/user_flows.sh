@@ -141,8 +141,9 @@ pass "a save into a missing folder is reported and the program stays usable"
 stop_app_with_keys ctrl+q
 pass "Ctrl+Q ends the program with status 0"
 
-# --- Quit: File > Quit with the mouse.
-start_app "$program"
+# --- Quit: File > Quit with the mouse. Started with arguments, even Qt's own
+# -platform: the program reads none, so its window is still on this display.
+start_app "$program" -platform offscreen --help UserSettingsCode
 xdotool mousemove --window "$WID" 20 8 click 1 # File
 sleep 0.3
 xdotool mousemove --window "$WID" 40 $((MENUBAR + 14)) click 1 # Quit, its first item
@@ -155,6 +156,6 @@ status=0
 wait "$APP_PID" || status=$?
 APP_PID=""
 [ "$status" = 0 ] || fail "File > Quit ended with status $status"
-pass "File > Quit ends the program with status 0"
+pass "command-line arguments are ignored; File > Quit ends the program with status 0"
 
 echo "$passed passed, 0 failed"
