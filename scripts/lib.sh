@@ -30,12 +30,15 @@ ensure_packages() {
         apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-# build_project DIR [extra cmake args...]
+# build_project DIR [extra cmake args...]: configures once, then builds
+# BUILD_TARGETS (everything when unset).
 build_project() {
     local dir="$1"
     shift
     if [ ! -f "$dir/CMakeCache.txt" ]; then
         cmake -S "$ROOT" -B "$dir" "$@" >/dev/null
     fi
-    cmake --build "$dir" --parallel "$(nproc)"
+    local targets=()
+    [ -n "${BUILD_TARGETS:-}" ] && targets=(--target ${BUILD_TARGETS})
+    cmake --build "$dir" --parallel "$(nproc)" "${targets[@]}"
 }
