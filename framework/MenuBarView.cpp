@@ -48,10 +48,10 @@ void MenuBarView::addItem(QMenu &menu, const std::shared_ptr<MenuItem> &item)
     action->setShortcut(keySequence(item->KeyboardShortcut));
     const bool quits = dynamic_cast<QuitMenuItem *>(item.get()) != nullptr;
     action->setMenuRole(quits ? QAction::QuitRole : QAction::NoRole);
-    std::weak_ptr<MenuItem> weak = item;
-    connect(action, &QAction::triggered, this, [this, weak] {
-        if (const auto target = weak.lock())
-            ExceptionPolicy::invoke([this, target] { target->Action(window()->focusWidget()); });
+    // The command goes to the window's focused widget, as it was before the
+    // menu opened.
+    connect(action, &QAction::triggered, this, [this, item] {
+        ExceptionPolicy::invoke([this, &item] { item->Action(window()->focusWidget()); });
     });
     m_actions.emplace_back(action, item);
 }
