@@ -53,6 +53,19 @@ private:
     QString m_previous;
 };
 
+// The shot's colour at a point given in the window's own (logical) pixels.
+QColor colourAt(const QImage &shot, QPoint point)
+{
+    return shot.pixelColor((QPointF(point) * shot.devicePixelRatio()).toPoint());
+}
+
+bool near(const QColor &a, const QColor &b)
+{
+    // Scaled for a high-density screen, the picture is smoothed a little.
+    return std::abs(a.red() - b.red()) <= 4 && std::abs(a.green() - b.green()) <= 4
+           && std::abs(a.blue() - b.blue()) <= 4;
+}
+
 QByteArray artworkBytes()
 {
     QFile file(kArtwork);
@@ -123,8 +136,8 @@ void BackdropTest::windowWithoutPictureIsBlack()
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QCOMPARE(window->backdrop(), nullptr);
     const QImage shot = window->contentArea().grab().toImage();
-    QCOMPARE(shot.pixelColor(20, 130), QColor(Qt::black));
-    QCOMPARE(shot.pixelColor(420, 300), QColor(Qt::black));
+    QCOMPARE(colourAt(shot, {20, 130}), QColor(Qt::black));
+    QCOMPARE(colourAt(shot, {420, 300}), QColor(Qt::black));
     QVERIFY(window->menuBar()->isVisible());
     QCOMPARE(window->windowTitle(), u"Created By Pemberwick"_s);
 }
@@ -155,16 +168,20 @@ void BackdropTest::windowShowsThePictureBehindItsControls()
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QCOMPARE(window->backdrop(), padbinder::p());
 
+    // The picture fills the content area in the window's own pixels, at any
+    // device pixel ratio (this test also runs at a scale factor of 2).
     const QImage art(kArtwork);
     const QImage shot = window->contentArea().grab().toImage();
-    // A point on the gamepad outline, and one in the empty corner.
-    for (const QPoint point : {QPoint(25, 270), QPoint(220, 140), QPoint(5, 480)})
-        QCOMPARE(shot.pixelColor(point), art.pixelColor(point));
-    QVERIFY(shot.pixelColor(25, 270) != QColor(Qt::black));
+    QCOMPARE(shot.size(), QSize(439, 505) * shot.devicePixelRatio());
+    // Inside the gamepad, in the empty middle, and in the far corners.
+    for (const QPoint point : {QPoint(100, 260), QPoint(220, 140), QPoint(5, 480), QPoint(430, 330)})
+        QVERIFY2(near(colourAt(shot, point), art.pixelColor(point)),
+                 qPrintable(u"at %1,%2"_s.arg(point.x()).arg(point.y())));
+    QVERIFY(colourAt(shot, {100, 260}) != QColor(Qt::black));
 
     // A drop-down is drawn over the picture, not under it.
     const QPoint inside = window->PopupMenu12()->geometry().center();
-    QVERIFY(shot.pixelColor(inside) != art.pixelColor(inside));
+    QVERIFY(!near(colourAt(shot, inside), art.pixelColor(inside)));
 }
 
 void BackdropTest::loadedPictureOutlivesItsFile()
