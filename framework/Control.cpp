@@ -22,6 +22,21 @@ struct Control::Pending
     bool fontChanged = false;
 };
 
+namespace {
+
+// A plain style in the platform font changes nothing: the widget keeps the
+// font it inherits instead of getting one of its own.
+template<class Pending>
+void setFontStyle(Pending &pending, bool (QFont::*get)() const, void (QFont::*set)(bool), bool on)
+{
+    if ((pending.font.*get)() == on)
+        return;
+    (pending.font.*set)(on);
+    pending.fontChanged = true;
+}
+
+} // namespace
+
 Control::Control(QWidget &widget, const PropertySchema &schema)
     : m_widget(widget)
     , m_schema(schema)
@@ -74,17 +89,12 @@ void Control::applySharedProperty(const Property &p, Pending &pending)
             pending.font.setFamilies({text(p)});
             pending.fontChanged = true;
         }
-    } else if (key == "Bold" || key == "Italic" || key == "Underline") {
-        const bool on = flag(p);
-        if (key == "Bold" && pending.font.bold() != on)
-            pending.font.setBold(on);
-        else if (key == "Italic" && pending.font.italic() != on)
-            pending.font.setItalic(on);
-        else if (key == "Underline" && pending.font.underline() != on)
-            pending.font.setUnderline(on);
-        else
-            return;
-        pending.fontChanged = true;
+    } else if (key == "Bold") {
+        setFontStyle(pending, &QFont::bold, &QFont::setBold, flag(p));
+    } else if (key == "Italic") {
+        setFontStyle(pending, &QFont::italic, &QFont::setItalic, flag(p));
+    } else if (key == "Underline") {
+        setFontStyle(pending, &QFont::underline, &QFont::setUnderline, flag(p));
     }
     // Index, the Lock* anchors (fixed windows never resize), TabPanelIndex,
     // AutoDeactivate, DataSource, DataField and InitialParent have no

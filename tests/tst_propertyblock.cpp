@@ -69,6 +69,8 @@ private Q_SLOTS:
     void refusesDamagedBlocks_data();
     void refusesDamagedBlocks();
     void damagedBlockChangesNothing();
+    void labelFontFollowsItsBlock_data();
+    void labelFontFollowsItsBlock();
 };
 
 void PropertyBlockTest::encodesEachTypeExactly_data()
@@ -356,6 +358,42 @@ void PropertyBlockTest::damagedBlockChangesNothing()
     QVERIFY_THROWS_EXCEPTION(framework::PropertyBlockException, label.applyProperties(block));
     QCOMPARE(label.text(), u"before"_s);
     QCOMPARE(label.geometry(), QRect(1, 2, 3, 4));
+}
+
+void PropertyBlockTest::labelFontFollowsItsBlock_data()
+{
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<PropertyValue>("value");
+    QTest::addColumn<bool>("ownFont");
+
+    QTest::newRow("plain system font") << "TextFont"_ba << PropertyValue(u"System"_s) << false;
+    QTest::newRow("not bold") << "Bold"_ba << PropertyValue(false) << false;
+    QTest::newRow("bold") << "Bold"_ba << PropertyValue(true) << true;
+    QTest::newRow("italic") << "Italic"_ba << PropertyValue(true) << true;
+    QTest::newRow("underline") << "Underline"_ba << PropertyValue(true) << true;
+    QTest::newRow("named family") << "TextFont"_ba << PropertyValue(u"Serif"_s) << true;
+}
+
+void PropertyBlockTest::labelFontFollowsItsBlock()
+{
+    QFETCH(QByteArray, key);
+    QFETCH(PropertyValue, value);
+    QFETCH(bool, ownFont);
+
+    QWidget parent;
+    framework::Label label(&parent);
+    label.applyProperties(PropertyBlock::encode({{key, value}}));
+
+    // A plain style keeps the inherited font rather than setting one.
+    QCOMPARE(label.testAttribute(Qt::WA_SetFont), ownFont);
+    if (key == "Bold")
+        QCOMPARE(label.font().bold(), std::get<bool>(value));
+    else if (key == "Italic")
+        QVERIFY(label.font().italic());
+    else if (key == "Underline")
+        QVERIFY(label.font().underline());
+    else if (ownFont)
+        QCOMPARE(label.font().families().value(0), u"Serif"_s);
 }
 
 QTEST_MAIN(PropertyBlockTest)
