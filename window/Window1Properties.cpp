@@ -42,6 +42,29 @@ QByteArray placement(const QString &name, int left, int top, int width, int heig
     });
 }
 
+// The system font at its default size, plain.
+QByteArray plainSystemFont()
+{
+    return PropertyBlock::encode({
+        {"TextFont", u"System"_s},
+        {"Bold", false},
+        {"Italic", false},
+        {"Underline", false},
+    });
+}
+
+// How labels and drop-downs end: no help tag, the plain system font, no data
+// binding and no parent control.
+QByteArray unboundTail()
+{
+    return PropertyBlock::encode({{"HelpTag", QString()}, {"AutoDeactivate", true}}) + plainSystemFont()
+           + PropertyBlock::encode({
+               {"DataSource", QString()},
+               {"DataField", QString()},
+               {"InitialParent", QString()},
+           });
+}
+
 } // namespace
 
 QString Window1Properties::labelName(const ControlPair &pair)
@@ -84,16 +107,8 @@ QByteArray Window1Properties::label(const ControlPair &pair)
                {"Visible", true},
                {"Selectable", false},
                {"Transparent", false},
-               {"HelpTag", QString()},
-               {"AutoDeactivate", true},
-               {"TextFont", u"System"_s},
-               {"Bold", false},
-               {"Italic", false},
-               {"Underline", false},
-               {"DataSource", QString()},
-               {"DataField", QString()},
-               {"InitialParent", QString()},
-           });
+           })
+           + unboundTail();
 }
 
 QByteArray Window1Properties::popupMenu(const ControlPair &pair)
@@ -106,16 +121,8 @@ QByteArray Window1Properties::popupMenu(const ControlPair &pair)
                {"InitialValue", actionListText()},
                {"ListIndex", 0},
                {"Visible", true},
-               {"HelpTag", QString()},
-               {"AutoDeactivate", true},
-               {"TextFont", u"System"_s},
-               {"Bold", false},
-               {"Italic", false},
-               {"Underline", false},
-               {"DataSource", QString()},
-               {"DataField", QString()},
-               {"InitialParent", QString()},
-           });
+           })
+           + unboundTail();
 }
 
 QByteArray Window1Properties::bevelButton()
@@ -144,11 +151,8 @@ QByteArray Window1Properties::bevelButton()
                {"MenuValue", 0},
                {"ButtonType", 0},
                {"AcceptFocus", false},
-               {"TextFont", u"System"_s},
-               {"Bold", false},
-               {"Italic", false},
-               {"Underline", false},
-           });
+           })
+           + plainSystemFont();
 }
 
 } // namespace padbinder
