@@ -24,7 +24,6 @@ public:
     Control &operator=(const Control &) = delete;
 
     QWidget &widget() const { return m_widget; }
-    const PropertySchema &schema() const { return m_schema; }
 
     // Decodes the whole block first (a bad block changes nothing), then
     // applies its entries in block order.

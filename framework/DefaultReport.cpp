@@ -53,15 +53,8 @@ void showBox(const QString &className, const QString &message)
     box.exec();
 }
 
-DefaultReport::Reporter &reporter()
-{
-    static DefaultReport::Reporter current;
-    return current;
-}
-
-} // namespace
-
-std::pair<QString, QString> DefaultReport::describe(const std::exception_ptr &error)
+// The class name and message of an exception, as the report shows them.
+std::pair<QString, QString> describe(const std::exception_ptr &error)
 {
     try {
         std::rethrow_exception(error);
@@ -73,6 +66,14 @@ std::pair<QString, QString> DefaultReport::describe(const std::exception_ptr &er
         return {u"unknown exception"_s, QString()};
     }
 }
+
+DefaultReport::Reporter &reporter()
+{
+    static DefaultReport::Reporter current;
+    return current;
+}
+
+} // namespace
 
 void DefaultReport::show(const std::exception_ptr &error) noexcept
 {

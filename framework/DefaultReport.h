@@ -21,9 +21,6 @@ public:
     // blocking on a modal box). Returns the previous reporter; an empty one
     // restores the default.
     static Reporter setReporter(Reporter replacement);
-
-    // The class name and message of an exception, as the report shows them.
-    static std::pair<QString, QString> describe(const std::exception_ptr &error);
 };
 
 } // namespace framework

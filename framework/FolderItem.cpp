@@ -59,16 +59,6 @@ QString FolderItem::nativePath() const
     return QDir::toNativeSeparators(m_path);
 }
 
-QString FolderItem::name() const
-{
-    return QFileInfo(m_path).fileName();
-}
-
-bool FolderItem::exists() const
-{
-    return QFileInfo::exists(m_path);
-}
-
 std::shared_ptr<const Picture> FolderItem::openAsPicture() const
 {
     return Picture::open(m_path);

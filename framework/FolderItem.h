@@ -30,8 +30,6 @@ public:
 
     const QString &path() const { return m_path; }
     QString nativePath() const;
-    QString name() const;
-    bool exists() const;
 
     // The picture this file holds; none when it cannot be read as one.
     std::shared_ptr<const Picture> openAsPicture() const;
