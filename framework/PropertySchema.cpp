@@ -1,5 +1,6 @@
 #include "PropertySchema.h"
 
+#include <algorithm>
 #include <array>
 
 namespace framework {
@@ -20,42 +21,68 @@ constexpr std::array kWindow{
     F{"MacProcID", I},
 };
 
-constexpr std::array kLabel{
-    F{"Name", S},          F{"Index", I},          F{"Left", I},          F{"Top", I},
-    F{"Width", I},         F{"Height", I},         F{"LockLeft", B},      F{"LockTop", B},
-    F{"LockRight", B},     F{"LockBottom", B},     F{"TabPanelIndex", I}, F{"TabIndex", I},
-    F{"Text", S},          F{"TextAlign", I},      F{"TextColor", C},     F{"Multiline", B},
-    F{"Enabled", B},       F{"Visible", B},        F{"Selectable", B},    F{"Transparent", B},
-    F{"HelpTag", S},       F{"AutoDeactivate", B}, F{"TextFont", S},      F{"Bold", B},
-    F{"Italic", B},        F{"Underline", B},      F{"DataSource", S},    F{"DataField", S},
+// Every control kind's block begins with its name and where it stands.
+constexpr std::array kPlacement{
+    F{"Name", S},      F{"Index", I},      F{"Left", I},          F{"Top", I},
+    F{"Width", I},     F{"Height", I},     F{"LockLeft", B},      F{"LockTop", B},
+    F{"LockRight", B}, F{"LockBottom", B}, F{"TabPanelIndex", I}, F{"TabIndex", I},
+};
+
+template<std::size_t N>
+constexpr std::array<F, kPlacement.size() + N> afterPlacement(const std::array<F, N> &rest)
+{
+    std::array<F, kPlacement.size() + N> all{};
+    std::copy(kPlacement.begin(), kPlacement.end(), all.begin());
+    std::copy(rest.begin(), rest.end(), all.begin() + kPlacement.size());
+    return all;
+}
+
+constexpr auto kLabel = afterPlacement(std::array{
+    F{"Text", S},
+    F{"TextAlign", I},
+    F{"TextColor", C},
+    F{"Multiline", B},
+    F{"Enabled", B},
+    F{"Visible", B},
+    F{"Selectable", B},
+    F{"Transparent", B},
+    F{"HelpTag", S},
+    F{"AutoDeactivate", B},
+    F{"TextFont", S},
+    F{"Bold", B},
+    F{"Italic", B},
+    F{"Underline", B},
+    F{"DataSource", S},
+    F{"DataField", S},
     F{"InitialParent", S},
-};
+});
 
-constexpr std::array kPopupMenu{
-    F{"Name", S},      F{"Index", I},         F{"Left", I},           F{"Top", I},
-    F{"Width", I},     F{"Height", I},        F{"LockLeft", B},       F{"LockTop", B},
-    F{"LockRight", B}, F{"LockBottom", B},    F{"TabPanelIndex", I},  F{"TabIndex", I},
-    F{"TabStop", B},   F{"Enabled", B},       F{"InitialValue", S},   F{"ListIndex", I},
-    F{"Visible", B},   F{"HelpTag", S},       F{"AutoDeactivate", B}, F{"TextFont", S},
-    F{"Bold", B},      F{"Italic", B},        F{"Underline", B},      F{"DataSource", S},
-    F{"DataField", S}, F{"InitialParent", S},
-};
+constexpr auto kPopupMenu = afterPlacement(std::array{
+    F{"TabStop", B},
+    F{"Enabled", B},
+    F{"InitialValue", S},
+    F{"ListIndex", I},
+    F{"Visible", B},
+    F{"HelpTag", S},
+    F{"AutoDeactivate", B},
+    F{"TextFont", S},
+    F{"Bold", B},
+    F{"Italic", B},
+    F{"Underline", B},
+    F{"DataSource", S},
+    F{"DataField", S},
+    F{"InitialParent", S},
+});
 
-constexpr std::array kBevelButton{
-    F{"Name", S},         F{"Index", I},          F{"Left", I},
-    F{"Top", I},          F{"Width", I},          F{"Height", I},
-    F{"LockLeft", B},     F{"LockTop", B},        F{"LockRight", B},
-    F{"LockBottom", B},   F{"TabPanelIndex", I},  F{"TabIndex", I},
-    F{"TabStop", B},      F{"InitialParent", S},  F{"Visible", B},
-    F{"HelpTag", S},      F{"AutoDeactivate", B}, F{"Enabled", B},
-    F{"Caption", S},      F{"CaptionAlign", I},   F{"CaptionPlacement", I},
-    F{"CaptionDelta", I}, F{"IconAlign", I},      F{"IconDX", I},
-    F{"IconDY", I},       F{"Bevel", I},          F{"HasMenu", I},
-    F{"HasBackColor", B}, F{"BackColor", C},      F{"TextColor", C},
-    F{"Value", B},        F{"MenuValue", I},      F{"ButtonType", I},
-    F{"AcceptFocus", B},  F{"TextFont", S},       F{"Bold", B},
-    F{"Italic", B},       F{"Underline", B},
-};
+constexpr auto kBevelButton = afterPlacement(std::array{
+    F{"TabStop", B},          F{"InitialParent", S}, F{"Visible", B},   F{"HelpTag", S},
+    F{"AutoDeactivate", B},   F{"Enabled", B},       F{"Caption", S},   F{"CaptionAlign", I},
+    F{"CaptionPlacement", I}, F{"CaptionDelta", I},  F{"IconAlign", I}, F{"IconDX", I},
+    F{"IconDY", I},           F{"Bevel", I},         F{"HasMenu", I},   F{"HasBackColor", B},
+    F{"BackColor", C},        F{"TextColor", C},     F{"Value", B},     F{"MenuValue", I},
+    F{"ButtonType", I},       F{"AcceptFocus", B},   F{"TextFont", S},  F{"Bold", B},
+    F{"Italic", B},           F{"Underline", B},
+});
 
 } // namespace
 
