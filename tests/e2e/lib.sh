@@ -72,18 +72,23 @@ pixel() {
         | convert png:- -crop "1x1+$1+$2" -format '%[fx:int(255*r+.5)] %[fx:int(255*g+.5)] %[fx:int(255*b+.5)]' info:
 }
 
-# stop_app_with_keys KEYS: sends KEYS to the focused window and expects the
-# program to end with status 0.
-stop_app_with_keys() {
-    xdotool windowfocus --sync "$WID"
-    xdotool key "$@"
+# expect_app_exit WHAT: the program ends, with status 0, after WHAT.
+expect_app_exit() {
     local deadline=$((SECONDS + 10))
     while kill -0 "$APP_PID" 2>/dev/null; do
-        [ "$SECONDS" -ge "$deadline" ] && fail "the program did not end after: $*"
+        [ "$SECONDS" -ge "$deadline" ] && fail "the program did not end after $1"
         sleep 0.05
     done
     local status=0
     wait "$APP_PID" || status=$?
     APP_PID=""
-    [ "$status" -eq 0 ] || fail "the program ended with status $status"
+    [ "$status" -eq 0 ] || fail "$1 ended the program with status $status"
+}
+
+# stop_app_with_keys KEYS: sends KEYS to the focused window and expects the
+# program to end with status 0.
+stop_app_with_keys() {
+    xdotool windowfocus --sync "$WID"
+    xdotool key "$@"
+    expect_app_exit "$*"
 }

@@ -48,6 +48,15 @@ save_as() {
 
 # expect_bind_file PATH: waits for the bind file to be in place there (the
 # new file replaces any old one in one step).
+# changed AREA: whether the window's AREA (WxH+X+Y) differs between the
+# shots before.png and after.png.
+changed() {
+    local diff
+    diff="$(compare -metric AE <(convert "$WORK/before.png" -crop "$1" png:-) \
+        <(convert "$WORK/after.png" -crop "$1" png:-) null: 2>&1 || true)"
+    [ "${diff%% *}" != 0 ]
+}
+
 expect_bind_file() {
     poll 10 bash -c "[ \"\$(stat -c %s '$1' 2>/dev/null)\" = 1266 ]" \
         || fail "$1 has $(stat -c %s "$1" 2>/dev/null || echo no) bytes, not 1266"
@@ -69,32 +78,27 @@ MENUBAR=$((height - 505))
 pass "window: title, 439x505 content area below a ${MENUBAR}-pixel menu bar"
 
 # --- Pick actions: one drop-down by keyboard, one by mouse.
-before="$WORK/before.png"
-import -window "$WID" "$before"
+import -window "$WID" "$WORK/before.png"
 xdotool key Down Down # the first drop-down in tab order has the focus
 click_content 135 32 # the B drop-down opens
 sleep 0.3
 xdotool key Down Down Down Return
 sleep 0.2
-after="$WORK/after.png"
-import -window "$WID" "$after"
+import -window "$WID" "$WORK/after.png"
 for area in "80x23+265+$((67 + MENUBAR))" "80x23+95+$((21 + MENUBAR))"; do
-    diff="$(compare -metric AE <(convert "$before" -crop "$area" png:-) <(convert "$after" -crop "$area" png:-) null: 2>&1 || true)"
-    [ "${diff%% *}" != 0 ] || fail "the drop-down at $area did not change"
+    changed "$area" || fail "the drop-down at $area did not change"
 done
 pass "picked actions in two drop-downs by keyboard and mouse"
 
 # --- Keyboard only: Tab to the next drop-down in tab order (X after B), open
 # its list with Space, pick with Down and Return.
-import -window "$WID" "$before"
+import -window "$WID" "$WORK/before.png"
 xdotool key Tab space
 sleep 0.3
 xdotool key Down Down Return
 sleep 0.2
-import -window "$WID" "$after"
-area="80x23+10+$((67 + MENUBAR))"
-diff="$(compare -metric AE <(convert "$before" -crop "$area" png:-) <(convert "$after" -crop "$area" png:-) null: 2>&1 || true)"
-[ "${diff%% *}" != 0 ] || fail "Tab, Space, Down, Return did not pick in the X drop-down"
+import -window "$WID" "$WORK/after.png"
+changed "80x23+10+$((67 + MENUBAR))" || fail "Tab, Space, Down, Return did not pick in the X drop-down"
 pass "Tab reaches the next drop-down, which opens and picks by keyboard"
 
 # --- Save through the real dialog; no extension is added.
@@ -147,15 +151,7 @@ start_app "$program" -platform offscreen --help UserSettingsCode
 xdotool mousemove --window "$WID" 20 8 click 1 # File
 sleep 0.3
 xdotool mousemove --window "$WID" 40 $((MENUBAR + 14)) click 1 # Quit, its first item
-deadline=$((SECONDS + 10))
-while kill -0 "$APP_PID" 2>/dev/null; do
-    [ "$SECONDS" -ge "$deadline" ] && fail "File > Quit did not end the program"
-    sleep 0.05
-done
-status=0
-wait "$APP_PID" || status=$?
-APP_PID=""
-[ "$status" = 0 ] || fail "File > Quit ended with status $status"
+expect_app_exit "File > Quit"
 pass "command-line arguments are ignored; File > Quit ends the program with status 0"
 
 echo "$passed passed, 0 failed"
