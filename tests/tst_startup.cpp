@@ -9,7 +9,6 @@
 #include "app/Startup.h"
 #include "framework/Application.h"
 #include "framework/ExceptionPolicy.h"
-#include "framework/ObjectCreation.h"
 #include "framework/QuitMenuItem.h"
 #include "framework/Runtime.h"
 #include "framework/RuntimeException.h"
