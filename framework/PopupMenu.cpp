@@ -1,6 +1,11 @@
 #include "PopupMenu.h"
 
+#include "PopupMenuAccessible.h"
+
 #include "PropertySchema.h"
+
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
 #include "PropertyValues.h"
 
 namespace framework {
@@ -8,7 +13,19 @@ namespace framework {
 PopupMenu::PopupMenu(QWidget *parent)
     : QComboBox(parent)
     , Control(*this, PropertySchema::popupMenu())
-{ }
+{
+    PopupMenuAccessible::install();
+    // While the list is closed only assistive technology can select in it
+    // (the entries' own "Toggle" action): a selection there chooses the entry,
+    // as selecting an item of a closed combo box does in other toolkits.
+    connect(view()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (view()->isVisible())
+            return;
+        const QModelIndexList rows = view()->selectionModel()->selectedRows();
+        if (!rows.isEmpty() && rows.constFirst().row() != currentIndex())
+            setCurrentIndex(rows.constFirst().row());
+    });
+}
 
 QStringList PopupMenu::entriesOf(const QString &initialValue)
 {

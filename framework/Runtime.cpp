@@ -1,10 +1,13 @@
 #include "Runtime.h"
 
 #include "Application.h"
+#include "GuiPlatform.h"
 #include "Window.h"
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 namespace framework {
@@ -24,7 +27,36 @@ State &state()
 
 // QApplication keeps references to argc and argv for its whole life.
 int g_argc = 1;
-char *g_argv[] = {nullptr, nullptr};
+char *g_argv[] = {nullptr, nullptr, nullptr, nullptr};
+
+// While it lives, Qt's fatal message ends the process with status 1 and one
+// line saying what is missing. Qt reports a GUI that cannot start (no
+// display, a display that does not answer, a plugin that cannot load) only
+// by that message, followed by abort() and advice to reinstall.
+class DisplayFailureGuard
+{
+public:
+    DisplayFailureGuard() { s_previous = qInstallMessageHandler(&handle); }
+    ~DisplayFailureGuard() { qInstallMessageHandler(s_previous); }
+    DisplayFailureGuard(const DisplayFailureGuard &) = delete;
+    DisplayFailureGuard &operator=(const DisplayFailureGuard &) = delete;
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (type != QtFatalMsg) {
+            s_previous(type, context, message);
+            return;
+        }
+        const QString line = GuiPlatform::unavailableMessage(GuiPlatform::Environment::current());
+        std::fprintf(stderr, "%s\n", qPrintable(line));
+        std::fflush(stderr);
+        // Not exit(): the QApplication is half built, and nothing is saved.
+        std::_Exit(1);
+    }
+
+    static inline QtMessageHandler s_previous = nullptr;
+};
 
 } // namespace
 
@@ -35,6 +67,15 @@ Runtime::Runtime(const char *programPath)
     static QByteArray path;
     path = programPath ? QByteArray(programPath) : QByteArrayLiteral("padbinder");
     g_argv[0] = path.data();
+    static QByteArray platformOption = QByteArrayLiteral("-platform");
+    static QByteArray platform;
+    platform = GuiPlatform::preferred(GuiPlatform::Environment::current());
+    g_argc = 1;
+    if (!platform.isEmpty()) {
+        g_argv[g_argc++] = platformOption.data();
+        g_argv[g_argc++] = platform.data();
+    }
+    const DisplayFailureGuard guard;
     m_qtApplication = std::make_unique<QApplication>(g_argc, g_argv);
 }
 

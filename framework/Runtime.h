@@ -17,7 +17,10 @@ class Runtime
 {
 public:
     // Runtime initialisation. Command-line arguments are deliberately not
-    // passed on: only the program's own path reaches Qt.
+    // passed on: only the program's own path reaches Qt, with the platform
+    // plugin when a session has only a Wayland display. When Qt cannot start
+    // its GUI at all, the process ends here with status 1 and one line on
+    // standard error saying what is missing (GuiPlatform).
     explicit Runtime(const char *programPath);
     ~Runtime();
     Runtime(const Runtime &) = delete;

@@ -3,9 +3,10 @@
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-# Packages that building needs. --no-install-recommends keeps GTK and its
+# Packages that building and running need; qt6-wayland runs the program
+# natively in a Wayland session. --no-install-recommends keeps GTK and its
 # platform theme out: they would swap Qt's own dialogs for GTK's.
-BUILD_PACKAGES=(qt6-base-dev cmake make g++ pkg-config)
+BUILD_PACKAGES=(qt6-base-dev qt6-wayland cmake make g++ pkg-config)
 
 missing_packages() {
     local pkg

@@ -121,6 +121,9 @@ private Q_SLOTS:
     void failedWriteLeavesTheOldFileIntact_data();
     void failedWriteLeavesTheOldFileIntact();
     void pressThroughTheRealSaveDialog();
+    void saveKeyPressesSubmit_data();
+    void saveKeyPressesSubmit();
+    void saveKeyWhileAListIsOpen();
 
 private:
     void pressSubmit();
@@ -381,6 +384,74 @@ void ExportTest::pressThroughTheRealSaveDialog()
     QCOMPARE(reports.count(), 0);
     QCOMPARE(entriesOf(*m_dir), QStringList{u"UserSettingsCode"_s});
     QCOMPARE(readAll(m_target), padbinder::bindFileContent());
+}
+
+void ExportTest::saveKeyPressesSubmit_data()
+{
+    QTest::addColumn<QString>("focus"); // the control with the focus; empty: none
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("report"); // the exception reported; empty: none
+
+    QTest::newRow("no control focused") << QString() << u"UserSettingsCode"_s << QString();
+    QTest::newRow("from a drop-down") << u"PopupMenu9"_s << u"UserSettingsCode"_s << QString();
+    QTest::newRow("failure goes to the report")
+        << u"PopupMenu4"_s << u"missing/UserSettingsCode"_s << u"NilObjectException"_s;
+}
+
+void ExportTest::saveKeyPressesSubmit()
+{
+    QFETCH(QString, focus);
+    QFETCH(QString, answer);
+    QFETCH(QString, report);
+
+    framework::BevelButton *submit = m_window->BevelButton1();
+    QCOMPARE(submit->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(submit->accessibleName(), QString()); // read from its text, "Submit"
+    QCOMPARE(submit->text(), u"Submit"_s);
+    const QString key = QKeySequence(QKeySequence::Save).toString(QKeySequence::NativeText);
+    QVERIFY2(submit->toolTip().contains(key), qPrintable(submit->toolTip()));
+    QCOMPARE(submit->accessibleDescription(), submit->toolTip());
+
+    QWidget *target = focus.isEmpty() ? static_cast<QWidget *>(m_window)
+                                      : m_window->control<framework::PopupMenu>(focus);
+    QApplication::setActiveWindow(m_window);
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    if (focus.isEmpty() && QApplication::focusWidget())
+        QApplication::focusWidget()->clearFocus();
+    else
+        target->setFocus();
+    ReportRecorder reports;
+    SaveDialogStandIn dialog(m_dir->filePath(answer));
+    QTest::keySequence(target, QKeySequence::Save);
+
+    QTRY_COMPARE(dialog.calls(), 1);
+    if (report.isEmpty()) {
+        QCOMPARE(reports.count(), 0);
+        QCOMPARE(readAll(m_target), padbinder::bindFileContent());
+    } else {
+        QTRY_COMPARE(reports.count(), 1);
+        QCOMPARE(reports.last().className, report);
+        QVERIFY(entriesOf(*m_dir).isEmpty());
+    }
+    QVERIFY(!submit->hasFocus());
+}
+
+void ExportTest::saveKeyWhileAListIsOpen()
+{
+    // An open list is a popup of its own: Qt gives it every key, and the
+    // window's shortcuts wait until it closes. The key neither saves nor
+    // closes the list.
+    auto *popup = m_window->PopupMenu5();
+    popup->showPopup();
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    SaveDialogStandIn dialog(m_target);
+    QTest::keySequence(QApplication::activePopupWidget(), QKeySequence::Save);
+    QTest::qWait(300); // longer than the button's pressed look before its click
+    QCOMPARE(dialog.calls(), 0);
+    QVERIFY(QApplication::activePopupWidget());
+    QCOMPARE(popup->currentIndex(), 0);
+    popup->hidePopup();
+    QTRY_VERIFY(!QApplication::activePopupWidget());
 }
 
 QTEST_MAIN(ExportTest)

@@ -10,6 +10,9 @@
 #include "window/ActionList.h"
 #include "window/Window1.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QItemSelectionModel>
 #include <QMenuBar>
 #include <QTest>
 
@@ -35,6 +38,8 @@ private Q_SLOTS:
     void accessorsReturnTheControlsAddedUnderTheirNames();
     void accessorOfAMissingOrWrongKindControlThrows();
     void pickingAnEntryChangesOnlyThatDropDown();
+    void assistiveTechnologyPicksAnEntry_data();
+    void assistiveTechnologyPicksAnEntry();
 
 private:
     QPointer<padbinder::Window1> m_window;
@@ -194,6 +199,46 @@ void Window1Test::pickingAnEntryChangesOnlyThatDropDown()
     }
     QCOMPARE(m_window->Label9()->text(), u"Left Bumper"_s);
     picked->setCurrentIndex(0);
+}
+
+void Window1Test::assistiveTechnologyPicksAnEntry_data()
+{
+    QTest::addColumn<bool>("listOpen");
+    QTest::addColumn<QString>("action"); // run after selecting; empty: none
+
+    QTest::newRow("selected in the closed list") << false << QString();
+    QTest::newRow("selected in the open list, then Press") << true << QAccessibleActionInterface::pressAction();
+}
+
+void Window1Test::assistiveTechnologyPicksAnEntry()
+{
+    QFETCH(bool, listOpen);
+    QFETCH(QString, action);
+
+    PopupMenu *popup = m_window->PopupMenu11();
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(popup);
+    QVERIFY(accessible && accessible->actionInterface());
+    QCOMPARE(accessible->role(), QAccessible::ComboBox);
+    QCOMPARE(accessible->text(QAccessible::Name), m_window->Label11()->text()); // its caption
+    QCOMPARE(accessible->childCount(), 1);
+    QCOMPARE(accessible->child(0)->object(), popup->view());
+
+    if (listOpen) {
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+        QTRY_VERIFY(popup->view()->isVisible());
+        QVERIFY(accessible->state().expanded);
+    }
+    // What an entry's own "Toggle" action does: select it in the list.
+    popup->view()->selectionModel()->select(popup->model()->index(3, 0), QItemSelectionModel::ClearAndSelect);
+    if (listOpen)
+        QCOMPARE(popup->currentIndex(), 0); // a selection in the open list only highlights
+    if (!action.isEmpty())
+        accessible->actionInterface()->doAction(action);
+
+    QCOMPARE(popup->currentIndex(), 3);
+    QCOMPARE(accessible->text(QAccessible::Value), popup->itemText(3));
+    QTRY_VERIFY(!popup->view()->isVisible());
+    popup->setCurrentIndex(0);
 }
 
 QTEST_MAIN(Window1Test)

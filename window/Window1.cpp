@@ -60,7 +60,21 @@ void Window1::_CreateControls0()
         control<Label>(labelName)->setBuddy(popup);
     }
     createControl<BevelButton>(u"BevelButton1"_s, Window1Properties::bevelButton());
-    control<BevelButton>(u"BevelButton1"_s)->addHandler(u"Action"_s, [this] { BevelButton1_Action(); });
+    auto *submit = control<BevelButton>(u"BevelButton1"_s);
+    submit->addHandler(u"Action"_s, [this] { BevelButton1_Action(); });
+    giveSubmitItsKey(*submit);
+}
+
+void Window1::giveSubmitItsKey(BevelButton &submit)
+{
+    // Submit takes no focus, so without a key the save would need a mouse.
+    // The button's own shortcut presses it (the same click, the same
+    // handler) from anywhere in the window, and screen readers announce it.
+    const QKeySequence key(QKeySequence::Save);
+    submit.setShortcut(key);
+    const QString hint = u"Save the bind file (%1)"_s.arg(key.toString(QKeySequence::NativeText));
+    submit.setToolTip(hint);
+    submit.setAccessibleDescription(hint);
 }
 
 void Window1::BevelButton1_Action() const

@@ -85,6 +85,7 @@ protected:
 
 private:
     template<class Kind> void createControl(const QString &name, const QByteArray &block);
+    static void giveSubmitItsKey(framework::BevelButton &submit);
     std::shared_ptr<framework::MenuItem> menuItem(const QString &name) const;
 
     Wiring m_wiring;

@@ -9,6 +9,7 @@ unset QT_QPA_PLATFORM
 
 WORK="$(mktemp -d)"
 XVFB_PID=""
+WESTON_PID=""
 APP_PID=""
 
 cleanup() {
@@ -17,10 +18,12 @@ cleanup() {
         wait "$APP_PID" 2>/dev/null || true
     fi
     # Waited for, so that the next run cannot meet this server on its way out.
-    if [ -n "$XVFB_PID" ]; then
-        kill "$XVFB_PID" 2>/dev/null || true
-        wait "$XVFB_PID" 2>/dev/null || true
-    fi
+    local server
+    for server in "$XVFB_PID" "$WESTON_PID"; do
+        [ -n "$server" ] || continue
+        kill "$server" 2>/dev/null || true
+        wait "$server" 2>/dev/null || true
+    done
     rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -48,6 +51,30 @@ start_display() {
     poll 10 test -s "$number" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
     export DISPLAY=":$(head -n1 "$number")"
     poll 10 xdpyinfo || fail "display $DISPLAY does not answer"
+}
+
+# Starts a private headless Weston, in a runtime folder of its own, and
+# exports WAYLAND_DISPLAY; DISPLAY is unset so nothing reaches X by mistake.
+start_weston() {
+    export XDG_RUNTIME_DIR="$WORK/wayland-runtime"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    export WAYLAND_DISPLAY=padbinder-test
+    unset DISPLAY
+    # --debug lets weston-screenshooter take pictures.
+    weston --backend=headless-backend.so --use-pixman --socket="$WAYLAND_DISPLAY" \
+        --width=1024 --height=768 --idle-time=0 --debug >"$WORK/weston.log" 2>&1 &
+    WESTON_PID=$!
+    poll 15 test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" \
+        || fail "Weston did not start: $(tail -n 20 "$WORK/weston.log")"
+}
+
+# screenshot_weston FILE: the whole Weston output, as a PNG.
+screenshot_weston() {
+    local shots="$WORK/shots"
+    rm -rf "$shots" && mkdir -p "$shots"
+    (cd "$shots" && weston-screenshooter >/dev/null 2>&1) || fail "weston-screenshooter failed"
+    poll 5 bash -c "ls '$shots'/*.png" || fail "weston-screenshooter wrote no picture"
+    mv "$shots"/*.png "$1"
 }
 
 # start_app PROGRAM [ARGS...]: starts it and waits for its window; sets

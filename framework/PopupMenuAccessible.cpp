@@ -1,0 +1,98 @@
+#include "PopupMenuAccessible.h"
+
+#include "PopupMenu.h"
+
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
+
+namespace framework {
+namespace {
+
+QAccessibleInterface *forPopupMenu(const QString & /*className*/, QObject *object)
+{
+    if (auto *popup = dynamic_cast<PopupMenu *>(object))
+        return new PopupMenuAccessible(popup);
+    return nullptr;
+}
+
+} // namespace
+
+PopupMenuAccessible::PopupMenuAccessible(QComboBox *comboBox)
+    : QAccessibleWidget(comboBox, QAccessible::ComboBox)
+{ }
+
+void PopupMenuAccessible::install()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(&forPopupMenu);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+QComboBox *PopupMenuAccessible::comboBox() const
+{
+    return static_cast<QComboBox *>(widget());
+}
+
+bool PopupMenuAccessible::listShown() const
+{
+    return comboBox()->view() && comboBox()->view()->isVisible();
+}
+
+int PopupMenuAccessible::childCount() const
+{
+    return comboBox()->view() ? 1 : 0;
+}
+
+QAccessibleInterface *PopupMenuAccessible::child(int index) const
+{
+    return index == 0 && comboBox()->view() ? QAccessible::queryAccessibleInterface(comboBox()->view())
+                                            : nullptr;
+}
+
+int PopupMenuAccessible::indexOfChild(const QAccessibleInterface *child) const
+{
+    return child && comboBox()->view() && child->object() == comboBox()->view() ? 0 : -1;
+}
+
+QString PopupMenuAccessible::text(QAccessible::Text kind) const
+{
+    if (kind == QAccessible::Value)
+        return comboBox()->currentText();
+    return QAccessibleWidget::text(kind);
+}
+
+QAccessible::State PopupMenuAccessible::state() const
+{
+    QAccessible::State state = QAccessibleWidget::state();
+    state.expandable = true;
+    state.expanded = listShown();
+    state.collapsed = !listShown();
+    return state;
+}
+
+QStringList PopupMenuAccessible::actionNames() const
+{
+    return {showMenuAction(), pressAction()};
+}
+
+void PopupMenuAccessible::doAction(const QString &actionName)
+{
+    if (actionName != showMenuAction() && actionName != pressAction()) {
+        QAccessibleWidget::doAction(actionName);
+        return;
+    }
+    if (!listShown()) {
+        comboBox()->showPopup();
+        return;
+    }
+    if (actionName == pressAction()) {
+        const QModelIndexList selected = comboBox()->view()->selectionModel()->selectedRows();
+        if (!selected.isEmpty())
+            comboBox()->setCurrentIndex(selected.constFirst().row());
+    }
+    comboBox()->hidePopup();
+}
+
+} // namespace framework

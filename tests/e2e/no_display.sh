@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The built program where no GUI can start: each case ends with status 1
+# (never a signal) and one line that names the cause, without Qt's advice
+# to reinstall. Usage: no_display.sh PROGRAM
+set -euo pipefail
+program="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+export XDG_RUNTIME_DIR="$work/runtime" DBUS_SESSION_BUS_ADDRESS=disabled:
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+failures=0
+
+# expect CASE CAUSE VAR=VALUE...: runs the program with only the given
+# display variables and checks how it ended.
+expect() {
+    local name="$1" cause="$2" status=0
+    shift 2
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE "$@" \
+        timeout 20 "$program" >"$work/out" 2>"$work/err" || status=$?
+    local problem=""
+    if [ "$status" -ne 1 ]; then
+        problem="status $status, not 1"
+    elif ! grep -qF "padbinder: cannot open a display: $cause" "$work/err"; then
+        problem="no line naming the cause \"$cause\""
+    elif grep -qi reinstall "$work/err"; then
+        problem="Qt's advice to reinstall is still shown"
+    fi
+    if [ -n "$problem" ]; then
+        echo "FAIL: $name: $problem; stderr was:"
+        sed 's/^/    /' "$work/err"
+        failures=$((failures + 1))
+    else
+        echo "ok: $name: $(tail -n1 "$work/err")"
+    fi
+}
+
+expect "no display variable" "no X11 or Wayland session found"
+# A display number nothing listens on.
+expect "an X11 display that does not answer" 'the X11 display ":87" does not answer' DISPLAY=:87
+expect "a Wayland socket that is not there" 'the Wayland display "padbinder-none"' WAYLAND_DISPLAY=padbinder-none
+expect "a platform plugin that cannot load" 'the Qt platform plugin "nosuch"' QT_QPA_PLATFORM=nosuch DISPLAY=:87
+
+echo "$((4 - failures)) passed, $failures failed"
+[ "$failures" -eq 0 ]
