@@ -1,7 +1,8 @@
 // Submit from the button's Action to the bind file in place (dialog stood
-// in), against the least any program can do for the same file: create a
-// temporary file, one write, fsync, rename. Prints both medians and the
-// ratio; alternates the two so that the disk's mood hits both alike.
+// in), against the least any program can do to save the same file durably:
+// create a temporary file, one write, fdatasync, rename, fsync the folder.
+// Prints both medians and the ratio; alternates the two so that the disk's
+// mood hits both alike.
 #include "StoodInExport.h"
 
 #include "export/BindSegment.h"
@@ -24,10 +25,16 @@ qint64 floorSave(const QByteArray &target, const QByteArray &bytes)
     QElapsedTimer timer;
     timer.start();
     const QByteArray temporary = target + ".tmp";
+    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(target)).absolutePath());
     const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0 || ::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size() || ::fsync(fd) != 0
+    if (fd < 0 || ::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size() || ::fdatasync(fd) != 0
         || ::close(fd) != 0 || ::rename(temporary.constData(), target.constData()) != 0) {
         std::perror("floor save");
+        std::exit(1);
+    }
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0 || ::fsync(dir) != 0 || ::close(dir) != 0) {
+        std::perror("floor folder sync");
         std::exit(1);
     }
     return timer.nsecsElapsed();
@@ -68,7 +75,7 @@ int main(int argc, char **argv)
     const double oursMedian = median(ours);
     const double floorMedian = median(floor);
     std::printf("export (button to file in place): median %.1f us over %d runs\n", oursMedian / 1000, runs);
-    std::printf("floor (open, write, fsync, rename): median %.1f us\n", floorMedian / 1000);
-    std::printf("ratio: %.2fx (goal: at most 1.5x)\n", oursMedian / floorMedian);
+    std::printf("floor (open, write, fdatasync, rename, fsync folder): median %.1f us\n", floorMedian / 1000);
+    std::printf("ratio: %.2fx (goal: at most 1.2x)\n", oursMedian / floorMedian);
     return 0;
 }

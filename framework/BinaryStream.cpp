@@ -3,10 +3,12 @@
 #include "RuntimeException.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <cerrno>
 #if defined(Q_OS_UNIX)
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -45,6 +47,37 @@ bool syncToDisk(QSaveFile &file, QString *error)
     return true;
 }
 
+// After the rename the new name lives only in the folder's entry, which is
+// on disk once the folder itself is synced: without this a power cut can
+// bring back the old file, or none. Linux and the BSDs sync a folder through
+// a read-only descriptor; elsewhere there is nothing to do.
+bool syncFolder(const QString &file, QString *error)
+{
+#if defined(Q_OS_UNIX)
+    const QByteArray folder = QFile::encodeName(QFileInfo(file).absolutePath());
+    const int handle = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0 || ::fsync(handle) != 0) {
+        *error = qt_error_string(errno);
+        if (handle >= 0)
+            ::close(handle);
+        return false;
+    }
+    ::close(handle);
+#else
+    Q_UNUSED(file);
+    Q_UNUSED(error);
+#endif
+    return true;
+}
+
+// The file a save to path writes: symbolic links followed, as QSaveFile
+// follows them (a link stays a link and its target gets the bytes).
+QString finalPath(const QString &path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? path : canonical;
+}
+
 // Why a write or flush failed. After a short write Qt reports only "Unknown
 // error", while errno still holds the system's reason (EFBIG, ENOSPC...).
 QString failureReason(const QSaveFile &file, int savedErrno)
@@ -66,8 +99,22 @@ BinaryStream::~BinaryStream()
 
 std::unique_ptr<BinaryStream> BinaryStream::create(const QString &path, QString *error)
 {
+    // A device node, a pipe or a socket would be replaced by a regular file
+    // (as root, even /dev/null). Only regular files, or links to them, are
+    // saved over; folders get QSaveFile's own refusal below.
+    const QFileInfo existing(path);
+    if (existing.exists() && !existing.isFile() && !existing.isDir()) {
+        if (error)
+            *error = u"Not a regular file (a device, a pipe or a socket): it was left as it is."_s;
+        return nullptr;
+    }
     std::unique_ptr<QSaveFile> file =
         deviceFactory() ? deviceFactory()(path) : std::make_unique<QSaveFile>(path);
+    // Where the folder refuses a temporary file but the file itself may be
+    // written, write it in place, as text editors do. That loses the
+    // all-or-nothing promise: a failure midway leaves the file cut short.
+    if (file)
+        file->setDirectWriteFallback(true);
     if (!file || !file->open(QIODevice::WriteOnly)) {
         if (error)
             *error = file ? file->errorString() : u"The file could not be opened."_s;
@@ -101,6 +148,10 @@ void BinaryStream::close()
     if (!m_file->commit())
         throw IOException(u"Cannot write file %1:\n%2"_s.arg(QDir::toNativeSeparators(m_file->fileName()),
                                                              m_file->errorString()));
+    if (!syncFolder(finalPath(m_file->fileName()), &syncError))
+        throw IOException(u"Cannot write file %1:\nThe file was saved, but its folder could not be synced "
+                          "to disk (%2): a power cut now could bring back the old file or none."_s.arg(
+                              QDir::toNativeSeparators(m_file->fileName()), syncError));
 }
 
 void BinaryStream::fail(const QString &reason)

@@ -12,8 +12,12 @@ namespace framework {
 
 // A binary file being written. The bytes go to a temporary file beside the
 // target, which replaces the target only when close() has written, flushed
-// and synced every byte. A stream dropped without close(), or one whose
-// write or close failed, leaves the target as it was and no temporary file.
+// and synced every byte; the folder is then synced so that the new name
+// survives a power cut. A stream dropped without close(), or one whose write
+// or close failed, leaves the target as it was and no temporary file.
+// Two exceptions: where the folder refuses a temporary file but the existing
+// file is writable, the file is written in place (a failure then leaves it
+// cut short); and only a regular file, or a link to one, is ever replaced.
 class BinaryStream
 {
 public:

@@ -21,8 +21,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include <QProcess>
+
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 using namespace Qt::StringLiterals;
 
@@ -121,6 +125,12 @@ private Q_SLOTS:
     void failedWriteLeavesTheOldFileIntact_data();
     void failedWriteLeavesTheOldFileIntact();
     void pressThroughTheRealSaveDialog();
+    void specialFileIsNeverReplaced_data();
+    void specialFileIsNeverReplaced();
+    void savingOverALinkWritesItsTarget();
+    void permissionBits_data();
+    void permissionBits();
+    void aReaderOfTheOldFileKeepsItsView();
     void saveKeyPressesSubmit_data();
     void saveKeyPressesSubmit();
     void saveKeyWhileAListIsOpen();
@@ -383,6 +393,106 @@ void ExportTest::pressThroughTheRealSaveDialog()
     QVERIFY2(filter.startsWith(u"Excel"_s), qPrintable(filter));
     QCOMPARE(reports.count(), 0);
     QCOMPARE(entriesOf(*m_dir), QStringList{u"UserSettingsCode"_s});
+    QCOMPARE(readAll(m_target), padbinder::bindFileContent());
+}
+
+void ExportTest::specialFileIsNeverReplaced_data()
+{
+    QTest::addColumn<mode_t>("type");
+    QTest::newRow("character device (a copy of /dev/null)") << mode_t(S_IFCHR);
+    QTest::newRow("FIFO") << mode_t(S_IFIFO);
+}
+
+void ExportTest::specialFileIsNeverReplaced()
+{
+    QFETCH(mode_t, type);
+    const QByteArray node = QFile::encodeName(m_target);
+    if (::mknod(node.constData(), type | 0666, type == S_IFCHR ? makedev(1, 3) : 0) != 0)
+        QSKIP("cannot make the node here (making a device node needs root)");
+
+    ReportRecorder reports;
+    SaveDialogStandIn dialog(m_target);
+    pressSubmit();
+
+    QCOMPARE(reports.count(), 1);
+    QCOMPARE(reports.last().className, u"NilObjectException"_s);
+    QVERIFY2(reports.last().message.startsWith(
+                 u"Cannot create file %1:\nNot a regular file"_s.arg(QDir::toNativeSeparators(m_target))),
+             qPrintable(reports.last().message));
+    struct stat after{};
+    QCOMPARE(::lstat(node.constData(), &after), 0);
+    QCOMPARE(after.st_mode & S_IFMT, type); // still the node it was
+    QCOMPARE(entriesOf(*m_dir), QStringList{u"UserSettingsCode"_s});
+}
+
+void ExportTest::savingOverALinkWritesItsTarget()
+{
+    QVERIFY(QDir(m_dir->path()).mkdir(u"real"_s));
+    const QString real = m_dir->filePath(u"real/bind"_s);
+    writeFile(real, "old");
+    QVERIFY(QFile::link(u"real/bind"_s, m_target));
+
+    SaveDialogStandIn dialog(m_target);
+    pressSubmit();
+
+    QVERIFY(QFileInfo(m_target).isSymLink());
+    QCOMPARE(QFileInfo(m_target).symLinkTarget(), real);
+    QCOMPARE(readAll(real), padbinder::bindFileContent());
+    QCOMPARE(QDir(m_dir->filePath(u"real"_s)).entryList(QDir::Files | QDir::Hidden), QStringList{u"bind"_s});
+}
+
+void ExportTest::permissionBits_data()
+{
+    QTest::addColumn<int>("existing"); // the old file's mode; -1: no old file
+    QTest::addColumn<int>("umask");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("new file, umask 022") << -1 << 022 << 0644;
+    QTest::newRow("new file, umask 077") << -1 << 077 << 0600;
+    QTest::newRow("existing 0640 stays 0640") << 0640 << 022 << 0640;
+    QTest::newRow("existing 0664 stays 0664 under umask 077") << 0664 << 077 << 0664;
+}
+
+void ExportTest::permissionBits()
+{
+    QFETCH(int, existing);
+    QFETCH(int, umask);
+    QFETCH(int, expected);
+
+    const QByteArray path = QFile::encodeName(m_target);
+    if (existing >= 0) {
+        writeFile(m_target, "old");
+        QCOMPARE(::chmod(path.constData(), mode_t(existing)), 0);
+    }
+    const mode_t previous = ::umask(mode_t(umask));
+    SaveDialogStandIn dialog(m_target);
+    pressSubmit();
+    ::umask(previous);
+
+    struct stat saved{};
+    QCOMPARE(::stat(path.constData(), &saved), 0);
+    QCOMPARE(int(saved.st_mode & 07777), expected);
+    QCOMPARE(readAll(m_target), padbinder::bindFileContent());
+}
+
+void ExportTest::aReaderOfTheOldFileKeepsItsView()
+{
+    const QByteArray old("the bind file another program is reading");
+    writeFile(m_target, old);
+    // Another process opens the old file, waits for a line, then prints
+    // what its descriptor reads.
+    QProcess reader;
+    reader.start(u"/bin/sh"_s, {u"-c"_s, u"exec 3<\"$0\"; read -r _; cat <&3"_s, m_target});
+    QVERIFY(reader.waitForStarted());
+    QTRY_COMPARE(QFileInfo(u"/proc/%1/fd/3"_s.arg(reader.processId())).symLinkTarget(), m_target);
+
+    SaveDialogStandIn dialog(m_target);
+    pressSubmit();
+    reader.write("\n");
+    reader.closeWriteChannel();
+    QVERIFY(reader.waitForFinished());
+
+    QCOMPARE(reader.readAllStandardOutput(), old);
     QCOMPARE(readAll(m_target), padbinder::bindFileContent());
 }
 

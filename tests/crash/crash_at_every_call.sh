@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Kills the real program (SIGKILL) at each system call of one save over an
+# existing file, from before the new file's creation to the end, and checks
+# after every kill that the target holds its old bytes or the whole new bind
+# file, never anything else. Reports what each crash point left.
+# Usage: crash_at_every_call.sh PROGRAM KILL_POINTS_LIBRARY
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
+program="$1"
+library="$2"
+
+BIND_FILE_SHA256=bfb73a216eaa9b074b3eb212f13a8f56438a65be7723c7fe1724bedb7c3952e2
+OLD="the user's earlier bind file"
+export XDG_CONFIG_HOME="$WORK/config" # the dialog's own settings, kept apart
+saves="$WORK/saves"
+target="$saves/UserSettingsCode"
+
+# run_save [KILL_AT]: one save over the old file, driven by keyboard; with
+# KILL_AT the program is killed at that call and must end by SIGKILL.
+run_save() {
+    rm -rf "$saves" && mkdir -p "$saves"
+    printf '%s' "$OLD" >"$target"
+    LD_PRELOAD="$library" KILL_POINTS_DIR="$saves" KILL_POINTS_LOG="$WORK/points.log" \
+        KILL_POINTS_AT="${1:-}" start_app "$program"
+    xdotool key ctrl+s
+    local dialog="" deadline=$((SECONDS + 10))
+    until dialog="$(xdotool search --onlyvisible --name '^Save As$' 2>/dev/null | head -n1)" && [ -n "$dialog" ]; do
+        [ "$SECONDS" -ge "$deadline" ] && fail "no save dialog (kill point ${1:-none})"
+        sleep 0.05
+    done
+    xdotool windowfocus --sync "$dialog"
+    xdotool type --delay 2 "$target"
+    xdotool key Return
+    # The replace question, answered Yes.
+    poll 10 bash -c "[ \$(xdotool search --onlyvisible --name '^Save As\$' | wc -l) -ge 2 ]" \
+        || fail "no replace question (kill point ${1:-none})"
+    xdotool key alt+y
+}
+
+# The target's state: old, new, or what else it holds.
+state() {
+    if [ ! -e "$target" ]; then
+        echo missing
+    elif [ "$(cat "$target")" = "$OLD" ]; then
+        echo old
+    elif [ "$(sha256sum <"$target" | cut -d' ' -f1)" = "$BIND_FILE_SHA256" ]; then
+        echo new
+    else
+        echo "damaged ($(stat -c %s "$target") bytes)"
+    fi
+}
+
+saved() { [ "$(state)" = new ]; }
+
+start_display
+
+# A save that runs to its end lists the calls it makes in the folder.
+rm -f "$WORK/points.log"
+run_save
+poll 10 saved || fail "the uninterrupted save did not write the bind file: $(state)"
+stop_app_with_keys ctrl+q
+mv "$WORK/points.log" "$WORK/calls.log"
+calls="$(wc -l <"$WORK/calls.log")"
+[ "$calls" -ge 8 ] || fail "only $calls calls seen: $(cat "$WORK/calls.log")"
+echo "the program makes $calls calls that touch the folder:"
+sed 's/^/    /' "$WORK/calls.log"
+# The save begins where the new file is created: an unnamed file opened on
+# the folder itself. The calls before it are the dialog's look at the name.
+first="$(grep -n -m1 -E "^[0-9]+ open(at)? $saves\$" "$WORK/calls.log" | cut -d: -f1)"
+[ -n "$first" ] || fail "no creation of the new file among the calls"
+
+failures=0
+for at in $(seq "$first" "$calls"); do
+    rm -f "$WORK/points.log"
+    run_save "$at"
+    deadline=$((SECONDS + 10))
+    while kill -0 "$APP_PID" 2>/dev/null; do
+        [ "$SECONDS" -ge "$deadline" ] && fail "the program was not killed at call $at"
+        sleep 0.05
+    done
+    status=0
+    wait "$APP_PID" || status=$?
+    APP_PID=""
+    call="$(sed -n "${at}p" "$WORK/calls.log" | cut -d' ' -f2-)"
+    [ "$status" -eq 137 ] || fail "call $at ($call): the program ended with status $status, not by SIGKILL"
+    left="$(cd "$saves" && ls -A | grep -vx UserSettingsCode | tr '\n' ' ' || true)"
+    result="$(state)"
+    case "$result" in
+    old | new) verdict=ok ;;
+    *) verdict=FAIL && failures=$((failures + 1)) ;;
+    esac
+    printf '%s: killed at call %2d (%s): target %s%s\n' "$verdict" "$at" "${call/$saves\//}" "$result" \
+        "${left:+, beside it: $left}"
+    # A complete temporary file may stay beside the target only between its
+    # link and the rename, and then it must hold the whole bind file.
+    for leftover in $left; do
+        [[ "$leftover" == UserSettingsCode.?????? ]] \
+            || { echo "FAIL: unexpected file $leftover"; failures=$((failures + 1)); }
+        [ "$(sha256sum <"$saves/$leftover" | cut -d' ' -f1)" = "$BIND_FILE_SHA256" ] \
+            || { echo "FAIL: the leftover $leftover is not the whole bind file"; failures=$((failures + 1)); }
+    done
+done
+echo "$((calls - first + 1)) crash points tried (calls $first to $calls), $failures failed"
+[ "$failures" -eq 0 ]

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The program run as an unprivileged user (nobody), for the cases where
+# folder permissions matter, which they never do for root: a writable file
+# in a folder the user may not write to is saved in place, as a text editor
+# saves it; a new file there is refused with the file and the reason.
+# Usage: unprivileged_save.sh PROGRAM   (needs root to switch users)
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+program="$1"
+[ "$(id -u)" -eq 0 ] || { echo "SKIP: needs root to run the program as nobody"; exit 0; }
+
+BIND_FILE_SHA256=bfb73a216eaa9b074b3eb212f13a8f56438a65be7723c7fe1724bedb7c3952e2
+as_nobody=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+"${as_nobody[@]}" test -x "$program" \
+    || { echo "SKIP: nobody cannot reach $program (its folders are closed to others)"; exit 0; }
+
+chmod 755 "$WORK"
+locked="$WORK/locked" # root's, so nobody may not create files in it
+mkdir -m 755 "$locked"
+printf 'old' >"$locked/UserSettingsCode"
+chown nobody:nogroup "$locked/UserSettingsCode"
+chmod 640 "$locked/UserSettingsCode"
+home="$WORK/nobody"
+mkdir -m 700 "$home" "$home/config"
+chown -R nobody:nogroup "$home"
+passed=0
+
+windows_at_least() { [ "$(xdotool search --onlyvisible --name "^$2\$" 2>/dev/null | wc -l)" -ge "$1" ]; }
+saved() { [ "$(sha256sum <"$locked/UserSettingsCode" | cut -d' ' -f1)" = "$BIND_FILE_SHA256" ]; }
+
+# save_to PATH: Ctrl+S and the dialog answered with PATH.
+save_to() {
+    xdotool windowfocus --sync "$WID"
+    xdotool key ctrl+s
+    poll 10 windows_at_least 1 'Save As' || fail "Ctrl+S opened no save dialog"
+    xdotool windowfocus --sync "$(xdotool search --onlyvisible --name '^Save As$' | head -n1)"
+    xdotool type --delay 2 "$1"
+    xdotool key Return
+}
+
+start_display
+XDG_RUNTIME_DIR="$home" XDG_CONFIG_HOME="$home/config" HOME="$home" start_app "${as_nobody[@]}" "$program"
+
+save_to "$locked/UserSettingsCode"
+poll 10 windows_at_least 2 'Save As' || fail "no question before replacing the file"
+xdotool key alt+y
+poll 10 saved || fail "the file in the locked folder was not saved: $(stat -c %s "$locked/UserSettingsCode") bytes; $(cat "$WORK/app.err")"
+[ "$(ls -A "$locked")" = UserSettingsCode ] || fail "files were left: $(ls -A "$locked")"
+[ "$(stat -c '%U %a' "$locked/UserSettingsCode")" = "nobody 640" ] || fail "owner or mode changed: $(stat -c '%U %a' "$locked/UserSettingsCode")"
+pass_line="a writable file in a folder nobody may not write to is saved in place (1266 bytes, owner and mode kept)"
+echo "ok: $pass_line"
+passed=$((passed + 1))
+
+save_to "$locked/new"
+poll 10 windows_at_least 1 padbinder || fail "no report for a new file in the locked folder"
+grep -q "Cannot create file $locked/new: Permission denied" "$WORK/app.err" \
+    || fail "the report does not name the file and the reason: $(cat "$WORK/app.err")"
+xdotool windowfocus --sync "$(xdotool search --onlyvisible --name '^padbinder$' | head -n1)"
+xdotool key Return
+[ ! -e "$locked/new" ] || fail "a new file was made in the locked folder"
+echo "ok: a new file in that folder is refused with the file and the reason"
+passed=$((passed + 1))
+
+stop_app_with_keys ctrl+q
+echo "$passed passed, 0 failed"
