@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 padbinder developers
+// SPDX-License-Identifier: MIT
+
 // Submit from the button's Action to the bind file in place (dialog stood
 // in), against the least any program can do to save the same file durably:
 // create a temporary file, one write, fdatasync, rename, fsync the folder.

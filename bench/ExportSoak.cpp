@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 padbinder developers
+// SPDX-License-Identifier: MIT
+
 // 10,000 exports in one process (dialog stood in): peak RSS after the first
 // 100 and after the last must differ by less than 1 MiB, and no file
 // descriptor may be left open. Exits non-zero when either fails.

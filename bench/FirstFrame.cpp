@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 padbinder developers
+// SPDX-License-Identifier: MIT
+
 // padbinder's real start-up, from the library the program is made of, ending
 // at the window's first painted frame. Run by bench/startup.
 #include "app/Startup.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 padbinder developers
+// SPDX-License-Identifier: MIT
+
 // The floor for start-up: padbinder's window written the plainest way with
 // Qt (one QMainWindow, the same 29 widgets, texts and geometry set directly,
 // the same menu bar and backdrop), ending at its first painted frame.

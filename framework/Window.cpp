@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 padbinder developers
+// SPDX-License-Identifier: MIT
+
 #include "Window.h"
 
 #include "ContentArea.h"

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 padbinder developers
+# SPDX-License-Identifier: MIT
 # Shared by scripts/run and scripts/test: installs missing Debian packages
 # and configures and builds the project. Sourced, not run.
 

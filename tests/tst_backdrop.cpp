@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 padbinder developers
+// SPDX-License-Identifier: MIT
+
 // The backdrop picture: where it is looked for, that a loaded picture is
 // kept and a failed load is not, and what the window shows.
 #include "app/SingleInstances.h"

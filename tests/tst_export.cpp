@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 padbinder developers
+// SPDX-License-Identifier: MIT
+
 // Submit: the bind file byte for byte, cancel, and failures that never lose
 // or damage a file.
 #include "ReportRecorder.h"

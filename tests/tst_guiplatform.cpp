@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 padbinder developers
+// SPDX-License-Identifier: MIT
+
 // Which platform the GUI starts on, and the line a user sees when none can
 // start. The real failures are run from outside (e2e/no_display.sh).
 #include "framework/GuiPlatform.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 padbinder developers
+// SPDX-License-Identifier: MIT
+
 // The menu bar: its tree, how the window shows it, Quit, and the Edit items'
 // automatic enabling and default handling.
 #include "FailCreation.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 padbinder developers
+// SPDX-License-Identifier: MIT
+
 // The settings-block format: exact bytes, the program's 30 blocks, and the
 // refusal of damaged blocks before anything is applied.
 #include "framework/Label.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 padbinder developers
+// SPDX-License-Identifier: MIT
+
 // Start-up, single instances, the exception policy and shutdown, run through
 // the program's own main routine in this process.
 #include "FailCreation.h"

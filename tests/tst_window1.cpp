@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 padbinder developers
+// SPDX-License-Identifier: MIT
+
 // The binding editor as a user sees it: the window, the 29 controls where the
 // form puts them, the action lists, the tab order, and that a pick stays in
 // its own drop-down.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 padbinder developers
+// SPDX-License-Identifier: MIT
+
 // Draws padbinder's artwork: the window's backdrop (a dim gamepad outline in
 // the empty middle of the window, dark enough for white captions) and the
 // application icon. Run by Resources/art/remake to refresh the PNG files.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 padbinder developers
+# SPDX-License-Identifier: MIT
 # Kills the real program (SIGKILL) at each system call of one save over an
 # existing file, from before the new file's creation to the end, and checks
 # after every kill that the target holds its old bytes or the whole new bind

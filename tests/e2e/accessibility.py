@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 padbinder developers
+# SPDX-License-Identifier: MIT
 """Reads the running padbinder's accessibility tree over AT-SPI, as a screen
 reader would, and checks that every drop-down can be told apart."""
 import sys

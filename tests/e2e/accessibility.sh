@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 padbinder developers
+# SPDX-License-Identifier: MIT
 # Starts padbinder on a private display and session bus with accessibility
 # on, and reads its tree from an independent AT-SPI client.
 # Usage: accessibility.sh PROGRAM

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 padbinder developers
+# SPDX-License-Identifier: MIT
 """Finds the backdrop picture, drawn 1:1, in a screenshot.
 Usage: find_backdrop.py SCREENSHOT.png BACKDROP.png
 Prints "X Y" of the picture's top-left corner, or fails."""

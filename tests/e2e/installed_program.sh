@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 padbinder developers
+# SPDX-License-Identifier: MIT
 # The installed program, from `cmake --install` and from the .deb, finds its
 # backdrop picture and runs; the desktop files validate.
 # Usage: installed_program.sh BUILD_DIR

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 padbinder developers
+# SPDX-License-Identifier: MIT
 # The whole task from the keyboard alone, on a real X display: not one mouse
 # event. Tab to a drop-down, pick with the arrows, Ctrl+S, name the file,
 # Return; save over it; cancel with Escape; Ctrl+Q.

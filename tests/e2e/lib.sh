@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 padbinder developers
+# SPDX-License-Identifier: MIT
 # Helpers for the tests that drive the real program on a real X display.
 # Sourced. Every wait is a bounded poll.
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 padbinder developers
+# SPDX-License-Identifier: MIT
 # The built program where no GUI can start: each case ends with status 1
 # (never a signal) and one line that names the cause, without Qt's advice
 # to reinstall. Usage: no_display.sh PROGRAM

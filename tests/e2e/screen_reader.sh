@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 padbinder developers
+# SPDX-License-Identifier: MIT
 # The whole task through the accessibility bus alone (screen_reader_flow.py),
 # on a private X display or, with --wayland, a private headless Weston.
 # Usage: screen_reader.sh [--wayland] PROGRAM

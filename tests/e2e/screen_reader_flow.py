@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 padbinder developers
+# SPDX-License-Identifier: MIT
 """The whole task through AT-SPI alone, as a screen reader user does it: pick
 an action, press Submit, name the file in the save dialog, save; then a save
 that fails, its report read and closed, a save that works; then File > Quit.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 padbinder developers
+# SPDX-License-Identifier: MIT
 # The program run as an unprivileged user (nobody), for the cases where
 # folder permissions matter, which they never do for root: a writable file
 # in a folder the user may not write to is saved in place, as a text editor

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 padbinder developers
+# SPDX-License-Identifier: MIT
 # The built program in a real window, driven by keyboard and mouse from
 # outside as a user would: pick actions, save through the real dialog, save
 # over the file, cancel, fail to save, and quit both ways.

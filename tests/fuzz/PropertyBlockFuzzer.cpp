@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 padbinder developers
+// SPDX-License-Identifier: MIT
+
 // libFuzzer target for the settings-block decoder. The first byte picks the
 // kind (window, label, drop-down list, push button), the rest is the block.
 // A block is either refused with PropertyBlockException or decoded into

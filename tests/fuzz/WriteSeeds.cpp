@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 padbinder developers
+// SPDX-License-Identifier: MIT
+
 // Writes the program's 30 real settings blocks as the fuzzer's seed corpus,
 // each behind the byte that picks its kind. Usage: write-seeds FOLDER
 #include "window/ControlPair.h"

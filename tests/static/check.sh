@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 padbinder developers
+# SPDX-License-Identifier: MIT
 # Static checks over the project's C++ sources; fails on any finding.
 # Usage: check.sh format|tidy|cppcheck SOURCE_DIR BUILD_DIR
 set -euo pipefail
