@@ -8,10 +8,15 @@
 #include "Window.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
+
+using namespace Qt::StringLiterals;
 
 namespace framework {
 namespace {
@@ -78,8 +83,16 @@ Runtime::Runtime(const char *programPath)
         g_argv[g_argc++] = platformOption.data();
         g_argv[g_argc++] = platform.data();
     }
-    const DisplayFailureGuard guard;
-    m_qtApplication = std::make_unique<QApplication>(g_argc, g_argv);
+    {
+        const DisplayFailureGuard guard;
+        m_qtApplication = std::make_unique<QApplication>(g_argc, g_argv);
+    }
+    // Qt's own dialogs (the save dialog, its replace question, the report's
+    // buttons) speak the user's language when Qt's translations are
+    // installed; the program's own texts are as they are.
+    m_qtTranslator = std::make_unique<QTranslator>();
+    if (m_qtTranslator->load(QLocale(), u"qtbase"_s, u"_"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(m_qtTranslator.get());
 }
 
 Runtime::~Runtime()
@@ -112,6 +125,7 @@ int Runtime::exit()
     Window::closeAll();
     state().application.reset();
     state().carried = nullptr;
+    m_qtTranslator.reset();
     m_qtApplication.reset();
     return m_failed ? 1 : m_loopResult;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 class QApplication;
+class QTranslator;
 
 namespace framework {
 
@@ -52,6 +53,7 @@ public:
 
 private:
     std::unique_ptr<QApplication> m_qtApplication;
+    std::unique_ptr<QTranslator> m_qtTranslator; // declared after: goes first
     int m_loopResult = 0;
     bool m_failed = false;
     bool m_exited = false;
