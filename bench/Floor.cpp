@@ -2,16 +2,15 @@
 // SPDX-License-Identifier: MIT
 
 // The floor for start-up: padbinder's window written the plainest way with
-// Qt (one QMainWindow, the same 29 widgets, texts and geometry set directly,
-// the same menu bar and backdrop), ending at its first painted frame.
+// Qt and literal data, nothing of the program's (no settings blocks, no
+// framework, no tables): one QMainWindow, a menu bar of the same eleven rows,
+// a central widget that fills black and draws the same picture, fourteen
+// labels and drop-downs placed with setGeometry, one push button. Quits at
+// its first painted frame, so the ratio measures what padbinder's own layer
+// costs.
 #include "FirstPaintQuitter.h"
 
-// The program's data tables only: plain constants, no framework code.
-#include "window/ActionList.h"
-#include "window/ControlPair.h"
-
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
@@ -21,25 +20,31 @@
 
 namespace {
 
-class Content : public QWidget
+class Backdrop : public QWidget
 {
 public:
-    Content()
-        : m_picture(QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources"))
-                        .filePath(QStringLiteral("p.png")))
+    Backdrop()
+        : m_picture(QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources/p.png"))
     {
-        setAutoFillBackground(true);
-        QPalette p = palette();
-        p.setColor(QPalette::Window, Qt::black);
-        setPalette(p);
         setFixedSize(439, 505);
     }
 
 protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).drawPixmap(0, 0, m_picture); }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::black);
+        painter.drawPixmap(0, 0, m_picture);
+    }
 
 private:
     QPixmap m_picture;
+};
+
+struct Pair
+{
+    const char *caption;
+    int labelLeft, labelTop, labelWidth, popupLeft, popupTop;
 };
 
 } // namespace
@@ -51,48 +56,101 @@ int main(int argc, char **argv)
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Created By Pemberwick"));
-    window.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint);
     QMenu *file = window.menuBar()->addMenu(QStringLiteral("&File"));
     file->addAction(QStringLiteral("&Quit"), QKeySequence(QStringLiteral("Ctrl+Q")), &app,
-                    &QApplication::quit)
-        ->setMenuRole(QAction::QuitRole);
+                    &QApplication::quit);
     QMenu *edit = window.menuBar()->addMenu(QStringLiteral("&Edit"));
-    edit->addAction(QStringLiteral("&Undo"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
+    edit->addAction(QStringLiteral("&Undo"), QKeySequence(QStringLiteral("Ctrl+Z")));
     edit->addSeparator();
-    edit->addAction(QStringLiteral("Cu&t"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
-    edit->addAction(QStringLiteral("&Copy"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
-    edit->addAction(QStringLiteral("&Paste"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+V")));
+    edit->addAction(QStringLiteral("Cu&t"), QKeySequence(QStringLiteral("Ctrl+X")));
+    edit->addAction(QStringLiteral("&Copy"), QKeySequence(QStringLiteral("Ctrl+C")));
+    edit->addAction(QStringLiteral("&Paste"), QKeySequence(QStringLiteral("Ctrl+V")));
     edit->addAction(QStringLiteral("&Delete"));
     edit->addSeparator();
-    edit->addAction(QStringLiteral("Select &All"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
-    for (QAction *action : edit->actions())
-        action->setEnabled(false);
+    edit->addAction(QStringLiteral("Select &All"), QKeySequence(QStringLiteral("Ctrl+A")));
 
-    auto *content = new Content;
+    auto *content = new Backdrop;
     window.setCentralWidget(content);
-    QStringList actions{QString()};
-    for (std::string_view action : padbinder::kActions)
-        actions.append(QString::fromLatin1(action.data(), qsizetype(action.size())));
+    const QStringList actions{
+        QString(),
+        QStringLiteral("Jump"),
+        QStringLiteral("Reload"),
+        QStringLiteral("Use"),
+        QStringLiteral("Switch Guns"),
+        QStringLiteral("Duck"),
+        QStringLiteral("Spin"),
+        QStringLiteral("Shove"),
+        QStringLiteral("Shoot"),
+        QStringLiteral("Flashlight Toggle"),
+        QStringLiteral("Pull out pills/adrenaline"),
+        QStringLiteral("Pull out moltov/pipe bomb"),
+        QStringLiteral("Pull out Health Pack"),
+        QStringLiteral("Vocalize"),
+        QStringLiteral("Zoom In Scope"),
+        QStringLiteral("Unlock All Achievements"),
+        QStringLiteral("Spawn a tank"),
+        QStringLiteral("Spawn a witch"),
+        QStringLiteral("Spawn a hunter"),
+        QStringLiteral("Spawn a spitter"),
+        QStringLiteral("Spawn a smoker"),
+        QStringLiteral("Spawn a charger"),
+        QStringLiteral("Spawn a jockey"),
+        QStringLiteral("Spawn a boomer"),
+        QStringLiteral("Drop active pipebomb"),
+        QStringLiteral("Drop active moltov"),
+        QStringLiteral("Give pipebomb"),
+        QStringLiteral("Give Moltov"),
+        QStringLiteral("Give pills"),
+        QStringLiteral("Give adrenaline"),
+        QStringLiteral("Give Health pack"),
+        QStringLiteral("Give pistol"),
+        QStringLiteral("God Mode"),
+        QStringLiteral("Infinite Ammo"),
+        QStringLiteral("Noclip"),
+        QStringLiteral("Delete Prop"),
+        QStringLiteral("Change color-black"),
+        QStringLiteral("Change color-red"),
+        QStringLiteral("Change color-green"),
+        QStringLiteral("Change color-blue"),
+        QStringLiteral("Slow-Mo"),
+        QStringLiteral("Fast-Mo"),
+        QStringLiteral("Normal Speed"),
+        QStringLiteral("Teleport Survivors Here"),
+        QStringLiteral("Buddha"),
+        QStringLiteral("Force panic event"),
+        QStringLiteral("Force tank spawn"),
+        QStringLiteral("Force witch spawn"),
+    };
+    const Pair pairs[] = {
+        {"Right Trigger", 265, 44, 86, 265, 67},
+        {"A", 40, 0, 20, 10, 21},
+        {"B", 127, 0, 20, 95, 21},
+        {"X", 40, 44, 20, 10, 67},
+        {"Y", 127, 44, 20, 95, 67},
+        {"Left Bumper", 180, 0, 80, 180, 21},
+        {"Right Bumper", 265, 0, 86, 265, 21},
+        {"Left Trigger", 180, 44, 80, 180, 67},
+        {"Dpad Up", 272, 338, 58, 265, 361},
+        {"Dpad Down", 355, 338, 74, 349, 361},
+        {"Dpad Left", 272, 384, 65, 265, 407},
+        {"Dpad Right", 355, 384, 74, 350, 407},
+        {"Left Stick", 358, 0, 65, 350, 21},
+        {"Right Stick", 356, 44, 74, 350, 67},
+    };
     QPalette white = content->palette();
     white.setColor(QPalette::WindowText, Qt::white);
-    QComboBox *previous = nullptr;
-    for (const padbinder::ControlPair &pair : padbinder::kControlPairs) {
+    for (const Pair &pair : pairs) {
         auto *popup = new QComboBox(content);
         popup->addItems(actions);
         popup->setGeometry(pair.popupLeft, pair.popupTop, 80, 23);
-        auto *label =
-            new QLabel(QString::fromLatin1(pair.caption.data(), qsizetype(pair.caption.size())), content);
-        label->setGeometry(pair.labelLeft, pair.labelTop, pair.labelWidth, 23);
+        auto *label = new QLabel(QString::fromLatin1(pair.caption), content);
         label->setPalette(white);
+        label->setGeometry(pair.labelLeft, pair.labelTop, pair.labelWidth, 23);
         label->setBuddy(popup);
-        if (previous)
-            QWidget::setTabOrder(previous, popup);
-        previous = popup;
+        popup->setAccessibleName(label->text());
     }
     auto *submit = new QPushButton(QStringLiteral("Submit"), content);
     submit->setGeometry(223, 471, 206, 22);
-    submit->setFocusPolicy(Qt::NoFocus);
     window.layout()->setSizeConstraint(QLayout::SetFixedSize);
     window.show();
     return app.exec();

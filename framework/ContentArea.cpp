@@ -20,15 +20,38 @@ void ContentArea::setBackdrop(std::shared_ptr<const Picture> picture)
     update();
 }
 
+void ContentArea::setBackColor(const QColor &colour)
+{
+    m_backColor = colour;
+    update();
+}
+
+void ContentArea::setHasBackColor(bool has)
+{
+    m_hasBackColor = has;
+    // Everything is painted here: Qt need not clear the area first.
+    setAttribute(Qt::WA_OpaquePaintEvent, has);
+    update();
+}
+
+std::optional<QColor> ContentArea::backColor() const
+{
+    return m_hasBackColor ? std::optional<QColor>(m_backColor) : std::nullopt;
+}
+
 void ContentArea::paintEvent(QPaintEvent *event)
 {
-    if (!m_backdrop)
+    if (!m_hasBackColor && !m_backdrop)
         return;
     QPainter painter(this);
-    // Drawn at its own logical size: Qt maps it to device pixels itself.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setClipRegion(event->region());
-    painter.drawPixmap(0, 0, m_backdrop->pixmap());
+    if (m_hasBackColor)
+        painter.fillRect(event->rect(), m_backColor);
+    if (m_backdrop) {
+        // Drawn at its own logical size: Qt maps it to device pixels itself.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(0, 0, m_backdrop->pixmap());
+    }
 }
 
 } // namespace framework

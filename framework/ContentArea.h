@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 namespace framework {
 
@@ -21,11 +22,23 @@ public:
     void setBackdrop(std::shared_ptr<const Picture> picture);
     const std::shared_ptr<const Picture> &backdrop() const { return m_backdrop; }
 
+    // The background colour, painted here rather than through a palette of
+    // the area's own: a palette set on the area would be copied into every
+    // control, and the style's cache of drawn controls, keyed by palette,
+    // would then miss for each of them.
+    void setBackColor(const QColor &colour);
+    void setHasBackColor(bool has);
+    // The colour the area paints behind its picture; none when it paints
+    // no background of its own.
+    std::optional<QColor> backColor() const;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     std::shared_ptr<const Picture> m_backdrop;
+    QColor m_backColor{Qt::white};
+    bool m_hasBackColor = false;
 };
 
 } // namespace framework

@@ -39,8 +39,8 @@ QString GuiPlatform::unavailableMessage(const Environment &environment)
     if (!environment.waylandDisplay.isEmpty()) {
         return program
                + u"the Wayland display \"%1\" cannot be reached, or Qt's Wayland plugin is "
-                   u"not installed (WAYLAND_DISPLAY=%1)"_s.arg(
-                   QString::fromLocal8Bit(environment.waylandDisplay))
+                 u"not installed (WAYLAND_DISPLAY=%1)"_s.arg(
+                     QString::fromLocal8Bit(environment.waylandDisplay))
                + advice;
     }
     return program + u"no X11 or Wayland session found (DISPLAY and WAYLAND_DISPLAY are unset)"_s + advice;

@@ -7,9 +7,9 @@
 
 #include "PropertySchema.h"
 
+#include "PropertyValues.h"
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
-#include "PropertyValues.h"
 
 namespace framework {
 
@@ -18,16 +18,21 @@ PopupMenu::PopupMenu(QWidget *parent)
     , Control(*this, PropertySchema::popupMenu())
 {
     PopupMenuAccessible::install();
-    // While the list is closed only assistive technology can select in it
-    // (the entries' own "Toggle" action): a selection there chooses the entry,
-    // as selecting an item of a closed combo box does in other toolkits.
-    connect(view()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (view()->isVisible())
-            return;
-        const QModelIndexList rows = view()->selectionModel()->selectedRows();
-        if (!rows.isEmpty() && rows.constFirst().row() != currentIndex())
-            setCurrentIndex(rows.constFirst().row());
-    });
+}
+
+QAbstractItemView *PopupMenu::list()
+{
+    if (!m_listWatched) {
+        m_listWatched = true;
+        connect(view()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+            if (view()->isVisible())
+                return;
+            const QModelIndexList rows = view()->selectionModel()->selectedRows();
+            if (!rows.isEmpty() && rows.constFirst().row() != currentIndex())
+                setCurrentIndex(rows.constFirst().row());
+        });
+    }
+    return view();
 }
 
 QStringList PopupMenu::entriesOf(const QString &initialValue)
@@ -46,8 +51,16 @@ bool PopupMenu::applyOwnProperty(const Property &p)
 {
     const QByteArray &key = p.key;
     if (key == "InitialValue") {
+        // A window's drop-downs mostly carry the same list: it is split once
+        // and its entries shared.
+        static QString lastText;
+        static QStringList lastEntries;
+        if (values::text(p) != lastText || lastText.isNull()) {
+            lastText = values::text(p);
+            lastEntries = entriesOf(lastText);
+        }
         clear();
-        addItems(entriesOf(values::text(p)));
+        addItems(lastEntries);
     } else if (key == "ListIndex") {
         setCurrentIndex(values::integer(p));
     } else {

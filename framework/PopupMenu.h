@@ -19,8 +19,17 @@ public:
     // order, less the empty pieces the text's final returns leave at its end.
     static QStringList entriesOf(const QString &initialValue);
 
+    // The drop-down's list, made on first use (only opening it or assistive
+    // technology asks). From then on a selection in the closed list, which
+    // only assistive technology can make, chooses that entry, as selecting
+    // an item of a closed combo box does in other toolkits.
+    QAbstractItemView *list();
+
 protected:
     bool applyOwnProperty(const Property &property) override;
+
+private:
+    bool m_listWatched = false;
 };
 
 } // namespace framework

@@ -20,8 +20,8 @@ QAccessibleInterface *forPopupMenu(const QString & /*className*/, QObject *objec
 
 } // namespace
 
-PopupMenuAccessible::PopupMenuAccessible(QComboBox *comboBox)
-    : QAccessibleWidget(comboBox, QAccessible::ComboBox)
+PopupMenuAccessible::PopupMenuAccessible(PopupMenu *popupMenu)
+    : QAccessibleWidget(popupMenu, QAccessible::ComboBox)
 { }
 
 void PopupMenuAccessible::install()
@@ -33,30 +33,29 @@ void PopupMenuAccessible::install()
     Q_UNUSED(installed);
 }
 
-QComboBox *PopupMenuAccessible::comboBox() const
+PopupMenu *PopupMenuAccessible::comboBox() const
 {
-    return static_cast<QComboBox *>(widget());
+    return static_cast<PopupMenu *>(widget());
 }
 
 bool PopupMenuAccessible::listShown() const
 {
-    return comboBox()->view() && comboBox()->view()->isVisible();
+    return comboBox()->view()->isVisible();
 }
 
 int PopupMenuAccessible::childCount() const
 {
-    return comboBox()->view() ? 1 : 0;
+    return 1;
 }
 
 QAccessibleInterface *PopupMenuAccessible::child(int index) const
 {
-    return index == 0 && comboBox()->view() ? QAccessible::queryAccessibleInterface(comboBox()->view())
-                                            : nullptr;
+    return index == 0 ? QAccessible::queryAccessibleInterface(comboBox()->list()) : nullptr;
 }
 
 int PopupMenuAccessible::indexOfChild(const QAccessibleInterface *child) const
 {
-    return child && comboBox()->view() && child->object() == comboBox()->view() ? 0 : -1;
+    return child && child->object() == comboBox()->list() ? 0 : -1;
 }
 
 QString PopupMenuAccessible::text(QAccessible::Text kind) const

@@ -5,9 +5,9 @@
 
 #include <QAccessibleWidget>
 
-class QComboBox;
-
 namespace framework {
+
+class PopupMenu;
 
 // What assistive technology sees of a drop-down: a combo box named by its
 // caption, whose value is the chosen entry, with its list as its one child.
@@ -18,7 +18,7 @@ namespace framework {
 class PopupMenuAccessible : public QAccessibleWidget
 {
 public:
-    explicit PopupMenuAccessible(QComboBox *comboBox);
+    explicit PopupMenuAccessible(PopupMenu *popupMenu);
 
     // Makes every drop-down of the program use this interface. Idempotent.
     static void install();
@@ -32,7 +32,7 @@ public:
     void doAction(const QString &actionName) override;
 
 private:
-    QComboBox *comboBox() const;
+    PopupMenu *comboBox() const;
     bool listShown() const;
 };
 

@@ -91,7 +91,8 @@ Runtime::Runtime(const char *programPath)
     // buttons) speak the user's language when Qt's translations are
     // installed; the program's own texts are as they are.
     m_qtTranslator = std::make_unique<QTranslator>();
-    if (m_qtTranslator->load(QLocale(), u"qtbase"_s, u"_"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (m_qtTranslator->load(QLocale(), u"qtbase"_s, u"_"_s,
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(m_qtTranslator.get());
 }
 

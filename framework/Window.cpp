@@ -116,11 +116,9 @@ void Window::applyProperties(QByteArrayView block)
         } else if (key == "MaxHeight") {
             m_maximumSize.setHeight(std::min(integer(p), QWIDGETSIZE_MAX));
         } else if (key == "HasBackColor") {
-            m_content->setAutoFillBackground(flag(p));
+            m_content->setHasBackColor(flag(p));
         } else if (key == "BackColor") {
-            QPalette palette = m_content->palette();
-            palette.setColor(QPalette::Window, colour(p));
-            m_content->setPalette(palette);
+            m_content->setBackColor(colour(p));
         } else if (key == "Title") {
             setWindowTitle(text(p));
         } else if (key == "Visible") {

@@ -422,7 +422,9 @@ void ExportTest::specialFileIsNeverReplaced()
     QVERIFY2(reports.last().message.startsWith(
                  u"Cannot create file %1:\nNot a regular file"_s.arg(QDir::toNativeSeparators(m_target))),
              qPrintable(reports.last().message));
-    struct stat after{};
+    struct stat after
+    {
+    };
     QCOMPARE(::lstat(node.constData(), &after), 0);
     QCOMPARE(after.st_mode & S_IFMT, type); // still the node it was
     QCOMPARE(entriesOf(*m_dir), QStringList{u"UserSettingsCode"_s});
@@ -472,7 +474,9 @@ void ExportTest::permissionBits()
     pressSubmit();
     ::umask(previous);
 
-    struct stat saved{};
+    struct stat saved
+    {
+    };
     QCOMPARE(::stat(path.constData(), &saved), 0);
     QCOMPARE(int(saved.st_mode & 07777), expected);
     QCOMPARE(readAll(m_target), padbinder::bindFileContent());
@@ -525,8 +529,8 @@ void ExportTest::saveKeyPressesSubmit()
     QVERIFY2(submit->toolTip().contains(key), qPrintable(submit->toolTip()));
     QCOMPARE(submit->accessibleDescription(), submit->toolTip());
 
-    QWidget *target = focus.isEmpty() ? static_cast<QWidget *>(m_window)
-                                      : m_window->control<framework::PopupMenu>(focus);
+    QWidget *target =
+        focus.isEmpty() ? static_cast<QWidget *>(m_window) : m_window->control<framework::PopupMenu>(focus);
     QApplication::setActiveWindow(m_window);
     QVERIFY(QTest::qWaitForWindowActive(m_window));
     if (focus.isEmpty() && QApplication::focusWidget())

@@ -29,8 +29,8 @@ void GuiPlatformTest::preferred_data()
     QTest::addColumn<QByteArray>("expected");
 
     QTest::newRow("X11 session") << GuiPlatform::Environment{{}, ":0", {}} << QByteArray();
-    QTest::newRow("Wayland session with XWayland") << GuiPlatform::Environment{{}, ":0", "wayland-0"}
-                                                   << QByteArray();
+    QTest::newRow("Wayland session with XWayland")
+        << GuiPlatform::Environment{{}, ":0", "wayland-0"} << QByteArray();
     QTest::newRow("Wayland only") << GuiPlatform::Environment{{}, {}, "wayland-0"} << "wayland"_ba;
     QTest::newRow("platform named by the user wins")
         << GuiPlatform::Environment{"xcb", {}, "wayland-0"} << QByteArray();
@@ -49,12 +49,13 @@ void GuiPlatformTest::unavailableMessage_data()
     QTest::addColumn<GuiPlatform::Environment>("environment");
     QTest::addColumn<QString>("cause");
 
-    QTest::newRow("no session") << GuiPlatform::Environment{}
-                                << u"no X11 or Wayland session found (DISPLAY and WAYLAND_DISPLAY are unset)"_s;
+    QTest::newRow("no session")
+        << GuiPlatform::Environment{}
+        << u"no X11 or Wayland session found (DISPLAY and WAYLAND_DISPLAY are unset)"_s;
     QTest::newRow("X11 display gone") << GuiPlatform::Environment{{}, ":99", {}}
                                       << u"the X11 display \":99\" does not answer (DISPLAY=:99)"_s;
-    QTest::newRow("Wayland socket missing") << GuiPlatform::Environment{{}, {}, "gone"}
-                                            << u"the Wayland display \"gone\" cannot be reached"_s;
+    QTest::newRow("Wayland socket missing")
+        << GuiPlatform::Environment{{}, {}, "gone"} << u"the Wayland display \"gone\" cannot be reached"_s;
     QTest::newRow("plugin that cannot load")
         << GuiPlatform::Environment{"nosuch", ":0", {}}
         << u"the Qt platform plugin \"nosuch\" could not be started (QT_QPA_PLATFORM=nosuch)"_s;

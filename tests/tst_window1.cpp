@@ -71,8 +71,7 @@ void Window1Test::windowFrameAndContentArea()
     // Below the menu bar, which stays visible.
     QVERIFY(m_window->menuBar()->isVisible());
     QCOMPARE(content.y(), m_window->menuBar()->height());
-    QVERIFY(content.autoFillBackground());
-    QCOMPARE(content.palette().color(QPalette::Window), QColor(Qt::black));
+    QCOMPARE(content.backColor(), std::optional<QColor>(Qt::black));
 
     // Fixed size, a close button, no maximise or minimise.
     QCOMPARE(m_window->minimumSize(), m_window->maximumSize());
@@ -210,7 +209,8 @@ void Window1Test::assistiveTechnologyPicksAnEntry_data()
     QTest::addColumn<QString>("action"); // run after selecting; empty: none
 
     QTest::newRow("selected in the closed list") << false << QString();
-    QTest::newRow("selected in the open list, then Press") << true << QAccessibleActionInterface::pressAction();
+    QTest::newRow("selected in the open list, then Press")
+        << true << QAccessibleActionInterface::pressAction();
 }
 
 void Window1Test::assistiveTechnologyPicksAnEntry()

@@ -40,14 +40,15 @@ void Window1::CreateControls()
     _CreateControls0();
 }
 
-template<class Kind> void Window1::createControl(const QString &name, const QByteArray &block)
+template<class Kind> Kind *Window1::createControl(const QString &name, const QByteArray &block)
 {
     // Parented to the content area at once, so the window owns it even if a
-    // later step throws.
-    auto *created = new Kind(&contentArea());
-    addControl(name, *created);
-    control<Kind>(name)->setFontUnit(0);
-    control<Kind>(name)->applyProperties(block);
+    // later step throws. Found again by its name, as every later use finds it.
+    addControl(name, *new Kind(&contentArea()));
+    Kind *created = control<Kind>(name);
+    created->setFontUnit(0);
+    created->applyProperties(block);
+    return created;
 }
 
 void Window1::_CreateControls0()
@@ -55,15 +56,13 @@ void Window1::_CreateControls0()
     for (const ControlPair &pair : kControlPairs) {
         const QString popupName = Window1Properties::popupMenuName(pair);
         const QString labelName = Window1Properties::labelName(pair);
-        createControl<PopupMenu>(popupName, Window1Properties::popupMenu(pair));
-        createControl<Label>(labelName, Window1Properties::label(pair));
+        auto *popup = createControl<PopupMenu>(popupName, Window1Properties::popupMenu(pair));
+        auto *label = createControl<Label>(labelName, Window1Properties::label(pair));
         // A screen reader names each drop-down by its gamepad control.
-        auto *popup = control<PopupMenu>(popupName);
-        popup->setAccessibleName(control<Label>(labelName)->text());
-        control<Label>(labelName)->setBuddy(popup);
+        popup->setAccessibleName(label->text());
+        label->setBuddy(popup);
     }
-    createControl<BevelButton>(u"BevelButton1"_s, Window1Properties::bevelButton());
-    auto *submit = control<BevelButton>(u"BevelButton1"_s);
+    auto *submit = createControl<BevelButton>(u"BevelButton1"_s, Window1Properties::bevelButton());
     submit->addHandler(u"Action"_s, [this] { BevelButton1_Action(); });
     giveSubmitItsKey(*submit);
 }

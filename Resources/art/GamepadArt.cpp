@@ -11,7 +11,10 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -71,6 +74,58 @@ QImage backdrop()
     return image;
 }
 
+// The backdrop as a palette image: its 256 most used colours, every other
+// pixel (a few anti-aliased edge pixels) mapped to the nearest of them. The
+// look is the same to the eye, and decoding one byte per pixel instead of
+// three costs less than half as much at every start.
+QImage withPalette(const QImage &image)
+{
+    std::map<QRgb, int> uses;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++uses[image.pixel(x, y)];
+    std::vector<std::pair<int, QRgb>> byUse;
+    for (const auto &[colour, count] : uses)
+        byUse.emplace_back(count, colour);
+    std::sort(byUse.begin(), byUse.end(), [](const auto &a, const auto &b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
+    byUse.resize(std::min<std::size_t>(byUse.size(), 256));
+    QList<QRgb> palette;
+    for (const auto &entry : byUse)
+        palette.append(entry.second);
+    std::sort(palette.begin(), palette.end());
+
+    auto nearest = [&palette](QRgb colour) {
+        int best = 0;
+        int bestDistance = INT_MAX;
+        for (int i = 0; i < palette.size(); ++i) {
+            const int dr = qRed(colour) - qRed(palette[i]);
+            const int dg = qGreen(colour) - qGreen(palette[i]);
+            const int db = qBlue(colour) - qBlue(palette[i]);
+            const int distance = dr * dr + dg * dg + db * db;
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                best = i;
+            }
+        }
+        return best;
+    };
+    std::map<QRgb, int> index;
+    QImage indexed(image.size(), QImage::Format_Indexed8);
+    indexed.setColorTable(palette);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb colour = image.pixel(x, y);
+            auto found = index.find(colour);
+            if (found == index.end())
+                found = index.emplace(colour, nearest(colour)).first;
+            indexed.setPixel(x, y, uint(found->second));
+        }
+    }
+    return indexed;
+}
+
 QImage icon()
 {
     QImage image(256, 256, QImage::Format_ARGB32_Premultiplied);
@@ -98,7 +153,8 @@ int main(int argc, char **argv)
         std::fputs("usage: gamepad-art BACKDROP.png ICON.png\n", stderr);
         return 2;
     }
-    const bool ok = backdrop().save(QString::fromLocal8Bit(argv[1]), "PNG")
+    // Maximum compression: the file is written once and read at every start.
+    const bool ok = withPalette(backdrop()).save(QString::fromLocal8Bit(argv[1]), "PNG", 0)
                     && icon().save(QString::fromLocal8Bit(argv[2]), "PNG");
     return ok ? 0 : 1;
 }
