@@ -12,6 +12,8 @@ namespace framework {
 // The push button; raises its "Action" event once per press.
 class BevelButton : public QPushButton, public Control
 {
+    Q_OBJECT // its own class name: the content area gives it a palette by class
+
 public:
     explicit BevelButton(QWidget *parent);
 

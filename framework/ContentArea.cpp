@@ -3,8 +3,11 @@
 
 #include "ContentArea.h"
 
+#include "BevelButton.h"
 #include "Picture.h"
+#include "PopupMenu.h"
 
+#include <QApplication>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -23,6 +26,16 @@ void ContentArea::setBackdrop(std::shared_ptr<const Picture> picture)
 void ContentArea::setBackColor(const QColor &colour)
 {
     m_backColor = colour;
+    // Drop-downs and buttons take their frames' outline from the colour
+    // behind them. A palette set on the area would reach them as one copy
+    // each, and the style's cache of drawn frames, keyed by palette, would
+    // miss for every one; one palette per control class, left unresolved,
+    // is shared by all of them, and each frame is drawn once.
+    QPalette controls = QApplication::palette();
+    controls.setColor(QPalette::Window, colour);
+    controls.setResolveMask(0);
+    QApplication::setPalette(controls, PopupMenu::staticMetaObject.className());
+    QApplication::setPalette(controls, BevelButton::staticMetaObject.className());
     update();
 }
 

@@ -12,6 +12,8 @@ namespace framework {
 // A drop-down list whose entries come from a carriage-return-separated text.
 class PopupMenu : public QComboBox, public Control
 {
+    Q_OBJECT // its own class name: the content area gives it a palette by class
+
 public:
     explicit PopupMenu(QWidget *parent);
 
