@@ -9,6 +9,7 @@
 
 #include "PropertyValues.h"
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QItemSelectionModel>
 
 namespace framework {
@@ -18,6 +19,15 @@ PopupMenu::PopupMenu(QWidget *parent)
     , Control(*this, PropertySchema::popupMenu())
 {
     PopupMenuAccessible::install();
+    // Screen readers hear a new choice as its text inserted, and selected,
+    // which is how they tell a change of value from typing. The blank entry
+    // has no text to insert; a removal would be heard as "selection deleted".
+    connect(this, &QComboBox::currentTextChanged, this, [this](const QString &chosen) {
+        if (!chosen.isEmpty() && QAccessible::isActive()) {
+            QAccessibleTextInsertEvent event(this, 0, chosen);
+            QAccessible::updateAccessibility(&event);
+        }
+    });
 }
 
 QAbstractItemView *PopupMenu::list()

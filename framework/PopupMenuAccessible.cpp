@@ -97,4 +97,53 @@ void PopupMenuAccessible::doAction(const QString &actionName)
     comboBox()->hidePopup();
 }
 
+void *PopupMenuAccessible::interface_cast(QAccessible::InterfaceType type)
+{
+    if (type == QAccessible::TextInterface)
+        return static_cast<QAccessibleTextInterface *>(this);
+    return QAccessibleWidget::interface_cast(type);
+}
+
+QString PopupMenuAccessible::text(int startOffset, int endOffset) const
+{
+    const QString chosen = comboBox()->currentText();
+    if (endOffset < 0 || endOffset > chosen.size())
+        endOffset = int(chosen.size());
+    startOffset = qBound(0, startOffset, endOffset);
+    return chosen.mid(startOffset, endOffset - startOffset);
+}
+
+int PopupMenuAccessible::characterCount() const
+{
+    return int(comboBox()->currentText().size());
+}
+
+int PopupMenuAccessible::selectionCount() const
+{
+    return characterCount() > 0 ? 1 : 0;
+}
+
+void PopupMenuAccessible::selection(int, int *startOffset, int *endOffset) const
+{
+    *startOffset = 0;
+    *endOffset = characterCount();
+}
+
+QRect PopupMenuAccessible::characterRect(int) const
+{
+    return {};
+}
+
+int PopupMenuAccessible::offsetAtPoint(const QPoint &) const
+{
+    return -1;
+}
+
+QString PopupMenuAccessible::attributes(int offset, int *startOffset, int *endOffset) const
+{
+    *startOffset = offset;
+    *endOffset = offset;
+    return {};
+}
+
 } // namespace framework

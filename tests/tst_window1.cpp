@@ -240,6 +240,14 @@ void Window1Test::assistiveTechnologyPicksAnEntry()
 
     QCOMPARE(popup->currentIndex(), 3);
     QCOMPARE(accessible->text(QAccessible::Value), popup->itemText(3));
+    // Screen readers read the value as the drop-down's text, all selected.
+    QAccessibleTextInterface *text = accessible->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->text(0, text->characterCount()), popup->itemText(3));
+    int start = -1;
+    int end = -1;
+    text->selection(0, &start, &end);
+    QCOMPARE(std::pair(start, end), std::pair(0, int(popup->itemText(3).size())));
     QTRY_VERIFY(!popup->view()->isVisible());
     popup->setCurrentIndex(0);
 }
