@@ -2,19 +2,26 @@
 // SPDX-License-Identifier: MIT
 
 // padbinder's real start-up, from the library the program is made of, ending
-// at the window's first painted frame. Run by bench/startup.
+// at the window's first painted frame. Run by bench/startup. The runtime makes
+// the application object itself, as in the program (the display check and
+// Qt's translations included); the quitter is installed as soon as it exists.
 #include "app/Startup.h"
 
 #include "FirstPaintQuitter.h"
 
 #include <QApplication>
 
+namespace {
+void installFirstPaintQuitter()
+{
+    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+    if (app)
+        new FirstPaintQuitter(*app, app);
+}
+} // namespace
+Q_COREAPP_STARTUP_FUNCTION(installFirstPaintQuitter)
+
 int main(int /*argc*/, char **argv)
 {
-    // The same application object the runtime would make (the program path
-    // only); the runtime uses it instead of making its own.
-    int argc = 1;
-    QApplication app(argc, argv);
-    FirstPaintQuitter quitter(app);
     return padbinder::MainRoutine(argv[0]);
 }

@@ -13,7 +13,11 @@
 class FirstPaintQuitter : public QObject
 {
 public:
-    explicit FirstPaintQuitter(QApplication &app) { app.installEventFilter(this); }
+    explicit FirstPaintQuitter(QApplication &app, QObject *parent = nullptr)
+        : QObject(parent)
+    {
+        app.installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
