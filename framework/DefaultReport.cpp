@@ -51,8 +51,9 @@ void showBox(const QString &className, const QString &message)
                     message.isEmpty() ? u"An unexpected error occurred."_s : message, QMessageBox::Ok,
                     QApplication::activeWindow());
     // The message can hold a user-chosen path: never let it be read as markup.
+    // A person needs the message and its reason; the exception's class went
+    // to standard error above.
     box.setTextFormat(Qt::PlainText);
-    box.setInformativeText(u"Unhandled %1"_s.arg(className));
     box.exec();
 }
 

@@ -11,7 +11,8 @@
 namespace framework {
 
 // The report shown for an exception that nothing handled: a modal message box
-// naming the exception's class and message, and one line on standard error.
+// with the message (the file and the reason), and one line on standard error
+// that also names the exception's class.
 class DefaultReport
 {
 public:
