@@ -322,8 +322,7 @@ void PropertyBlockTest::refusesDamagedBlocks_data()
     QTest::newRow("key followed by nothing")
         << good + "Top " << u"value cut off by the end of the block at key \"Top\", offset 19"_s;
     QTest::newRow("unknown key") << PropertyBlock::encode({{"Text", u"A"_s}}) + "Colour \x01\x02\x03"
-                                 << u"a key that a label does not have at key \"Colour\", offset 0"_s.replace(
-                                        u"offset 0"_s, u"offset 10"_s);
+                                 << u"a key that a label does not have at key \"Colour\", offset 10"_s;
     QTest::newRow("string past the end")
         << QByteArray("Text \x00\x00\x01\x00"
                       "abc",

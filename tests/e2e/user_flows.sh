@@ -48,8 +48,6 @@ save_as() {
     xdotool key Return
 }
 
-# expect_bind_file PATH: waits for the bind file to be in place there (the
-# new file replaces any old one in one step).
 # changed AREA: whether the window's AREA (WxH+X+Y) differs between the
 # shots before.png and after.png.
 changed() {
@@ -59,6 +57,8 @@ changed() {
     [ "${diff%% *}" != 0 ]
 }
 
+# expect_bind_file PATH: waits for the bind file to be in place there (the
+# new file replaces any old one in one step).
 expect_bind_file() {
     poll 10 bash -c "[ \"\$(stat -c %s '$1' 2>/dev/null)\" = 1266 ]" \
         || fail "$1 has $(stat -c %s "$1" 2>/dev/null || echo no) bytes, not 1266"
