@@ -85,6 +85,7 @@ QImage withPalette(const QImage &image)
         for (int x = 0; x < image.width(); ++x)
             ++uses[image.pixel(x, y)];
     std::vector<std::pair<int, QRgb>> byUse;
+    byUse.reserve(uses.size());
     for (const auto &[colour, count] : uses)
         byUse.emplace_back(count, colour);
     std::sort(byUse.begin(), byUse.end(), [](const auto &a, const auto &b) {
