@@ -19,9 +19,10 @@ void installFirstPaintQuitter()
         new FirstPaintQuitter(*app, app);
 }
 } // namespace
-Q_COREAPP_STARTUP_FUNCTION(installFirstPaintQuitter)
 
 int main(int /*argc*/, char **argv)
 {
+    // Runs as the application object is made, before the window is.
+    qAddPreRoutine(&installFirstPaintQuitter);
     return padbinder::MainRoutine(argv[0]);
 }
