@@ -111,7 +111,7 @@ expect_app_exit() {
     local status=0
     wait "$APP_PID" || status=$?
     APP_PID=""
-    [ "$status" -eq 0 ] || fail "$1 ended the program with status $status"
+    [ "$status" -eq 0 ] || fail "$1 ended the program with status $status: $(tail -n 30 "$WORK/app.err" 2>/dev/null)"
 }
 
 # stop_app_with_keys KEYS: sends KEYS to the focused window and expects the
