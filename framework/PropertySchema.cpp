@@ -24,68 +24,64 @@ constexpr std::array kWindow{
     F{"MacProcID", I},
 };
 
-// Every control kind's block begins with its name and where it stands.
+// The parts control blocks are made of, in the order the blocks have them:
+// every block begins with its name and where it stands; labels and
+// drop-downs end with no help tag, the plain system font and no data
+// binding; the push button ends with the font alone.
 constexpr std::array kPlacement{
     F{"Name", S},      F{"Index", I},      F{"Left", I},          F{"Top", I},
     F{"Width", I},     F{"Height", I},     F{"LockLeft", B},      F{"LockTop", B},
     F{"LockRight", B}, F{"LockBottom", B}, F{"TabPanelIndex", I}, F{"TabIndex", I},
 };
 
-template<std::size_t N>
-constexpr std::array<F, kPlacement.size() + N> afterPlacement(const std::array<F, N> &rest)
+constexpr std::array kPlainFont{F{"TextFont", S}, F{"Bold", B}, F{"Italic", B}, F{"Underline", B}};
+
+template<std::size_t... N> constexpr auto joined(const std::array<F, N> &...parts)
 {
-    std::array<F, kPlacement.size() + N> all{};
-    std::copy(kPlacement.begin(), kPlacement.end(), all.begin());
-    std::copy(rest.begin(), rest.end(), all.begin() + kPlacement.size());
+    std::array<F, (N + ...)> all{};
+    auto out = all.begin();
+    ((out = std::copy(parts.begin(), parts.end(), out)), ...);
     return all;
 }
 
-constexpr auto kLabel = afterPlacement(std::array{
-    F{"Text", S},
-    F{"TextAlign", I},
-    F{"TextColor", C},
-    F{"Multiline", B},
-    F{"Enabled", B},
-    F{"Visible", B},
-    F{"Selectable", B},
-    F{"Transparent", B},
-    F{"HelpTag", S},
-    F{"AutoDeactivate", B},
-    F{"TextFont", S},
-    F{"Bold", B},
-    F{"Italic", B},
-    F{"Underline", B},
-    F{"DataSource", S},
-    F{"DataField", S},
-    F{"InitialParent", S},
-});
+constexpr auto kUnboundTail =
+    joined(std::array{F{"HelpTag", S}, F{"AutoDeactivate", B}}, kPlainFont,
+           std::array{F{"DataSource", S}, F{"DataField", S}, F{"InitialParent", S}});
 
-constexpr auto kPopupMenu = afterPlacement(std::array{
-    F{"TabStop", B},
-    F{"Enabled", B},
-    F{"InitialValue", S},
-    F{"ListIndex", I},
-    F{"Visible", B},
-    F{"HelpTag", S},
-    F{"AutoDeactivate", B},
-    F{"TextFont", S},
-    F{"Bold", B},
-    F{"Italic", B},
-    F{"Underline", B},
-    F{"DataSource", S},
-    F{"DataField", S},
-    F{"InitialParent", S},
-});
+constexpr auto kLabel = joined(kPlacement,
+                               std::array{
+                                   F{"Text", S},
+                                   F{"TextAlign", I},
+                                   F{"TextColor", C},
+                                   F{"Multiline", B},
+                                   F{"Enabled", B},
+                                   F{"Visible", B},
+                                   F{"Selectable", B},
+                                   F{"Transparent", B},
+                               },
+                               kUnboundTail);
 
-constexpr auto kBevelButton = afterPlacement(std::array{
-    F{"TabStop", B},          F{"InitialParent", S}, F{"Visible", B},   F{"HelpTag", S},
-    F{"AutoDeactivate", B},   F{"Enabled", B},       F{"Caption", S},   F{"CaptionAlign", I},
-    F{"CaptionPlacement", I}, F{"CaptionDelta", I},  F{"IconAlign", I}, F{"IconDX", I},
-    F{"IconDY", I},           F{"Bevel", I},         F{"HasMenu", I},   F{"HasBackColor", B},
-    F{"BackColor", C},        F{"TextColor", C},     F{"Value", B},     F{"MenuValue", I},
-    F{"ButtonType", I},       F{"AcceptFocus", B},   F{"TextFont", S},  F{"Bold", B},
-    F{"Italic", B},           F{"Underline", B},
-});
+constexpr auto kPopupMenu = joined(kPlacement,
+                                   std::array{
+                                       F{"TabStop", B},
+                                       F{"Enabled", B},
+                                       F{"InitialValue", S},
+                                       F{"ListIndex", I},
+                                       F{"Visible", B},
+                                   },
+                                   kUnboundTail);
+
+constexpr auto kBevelButton =
+    joined(kPlacement,
+           std::array{
+               F{"TabStop", B},          F{"InitialParent", S}, F{"Visible", B},   F{"HelpTag", S},
+               F{"AutoDeactivate", B},   F{"Enabled", B},       F{"Caption", S},   F{"CaptionAlign", I},
+               F{"CaptionPlacement", I}, F{"CaptionDelta", I},  F{"IconAlign", I}, F{"IconDX", I},
+               F{"IconDY", I},           F{"Bevel", I},         F{"HasMenu", I},   F{"HasBackColor", B},
+               F{"BackColor", C},        F{"TextColor", C},     F{"Value", B},     F{"MenuValue", I},
+               F{"ButtonType", I},       F{"AcceptFocus", B},
+           },
+           kPlainFont);
 
 } // namespace
 

@@ -10,7 +10,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
 program="$1"
 library="$2"
 
-BIND_FILE_SHA256=bfb73a216eaa9b074b3eb212f13a8f56438a65be7723c7fe1724bedb7c3952e2
 OLD="the user's earlier bind file"
 export XDG_CONFIG_HOME="$WORK/config" # the dialog's own settings, kept apart
 saves="$WORK/saves"
@@ -33,7 +32,7 @@ run_save() {
     xdotool type --delay 2 "$target"
     xdotool key Return
     # The replace question, answered Yes.
-    poll 10 bash -c "[ \$(xdotool search --onlyvisible --name '^Save As\$' | wc -l) -ge 2 ]" \
+    poll 10 windows_at_least 2 'Save As' \
         || fail "no replace question (kill point ${1:-none})"
     xdotool key alt+y
 }
@@ -44,7 +43,7 @@ state() {
         echo missing
     elif [ "$(cat "$target")" = "$OLD" ]; then
         echo old
-    elif [ "$(sha256sum <"$target" | cut -d' ' -f1)" = "$BIND_FILE_SHA256" ]; then
+    elif is_bind_file "$target"; then
         echo new
     else
         echo "damaged ($(stat -c %s "$target") bytes)"
@@ -97,7 +96,7 @@ for at in $(seq "$first" "$calls"); do
     for leftover in $left; do
         [[ "$leftover" == UserSettingsCode.?????? ]] \
             || { echo "FAIL: unexpected file $leftover"; failures=$((failures + 1)); }
-        [ "$(sha256sum <"$saves/$leftover" | cut -d' ' -f1)" = "$BIND_FILE_SHA256" ] \
+        is_bind_file "$saves/$leftover" \
             || { echo "FAIL: the leftover $leftover is not the whole bind file"; failures=$((failures + 1)); }
     done
 done

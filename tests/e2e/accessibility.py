@@ -4,9 +4,10 @@
 """Reads the running padbinder's accessibility tree over AT-SPI, as a screen
 reader would, and checks that every drop-down can be told apart."""
 import sys
-import time
 
 import pyatspi
+
+from atspi_client import wait_for_app, walk
 
 CAPTIONS = {"A", "B", "X", "Y", "Left Bumper", "Right Bumper", "Left Trigger",
             "Right Trigger", "Dpad Up", "Dpad Down", "Dpad Left", "Dpad Right",
@@ -20,26 +21,6 @@ def check(condition, what):
         failures.append(what)
 
 
-def find_app(name, timeout=20):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        desktop = pyatspi.Registry.getDesktop(0)
-        for i in range(desktop.childCount):
-            app = desktop.getChildAtIndex(i)
-            if app is not None and app.name == name:
-                return app
-        time.sleep(0.1)
-    return None
-
-
-def walk(node):
-    yield node
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
-        if child is not None:
-            yield from walk(child)
-
-
 def labelled_by(node):
     for relation in node.getRelationSet():
         if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
@@ -47,10 +28,7 @@ def labelled_by(node):
     return []
 
 
-app = find_app("padbinder")
-if app is None:
-    print("FAIL: padbinder never appeared on the accessibility bus")
-    sys.exit(1)
+app = wait_for_app()
 
 nodes = list(walk(app))
 combos = [n for n in nodes if n.getRole() == pyatspi.ROLE_COMBO_BOX]

@@ -8,7 +8,6 @@
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 program="$1"
 
-BIND_FILE_SHA256=bfb73a216eaa9b074b3eb212f13a8f56438a65be7723c7fe1724bedb7c3952e2
 export XDG_CONFIG_HOME="$WORK/config"
 target="$WORK/saves/UserSettingsCode"
 mkdir -p "$WORK/saves"
@@ -19,28 +18,22 @@ pass() {
     passed=$((passed + 1))
 }
 
-# windows TITLE: how many visible windows are called TITLE.
-windows() {
-    xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l
-}
-
-# at_least N TITLE, none TITLE: for poll.
-at_least() { [ "$(windows "$2")" -ge "$1" ]; }
-none() { [ "$(windows "$1")" -eq 0 ]; }
+# none TITLE: whether no visible window is called TITLE (for poll).
+none() { ! windows_at_least 1 "$1"; }
 
 # save_key: Ctrl+S in the main window; waits for the save dialog and gives
 # it the keyboard (X focus, as a window manager would).
 save_key() {
     xdotool windowfocus --sync "$WID"
     xdotool key ctrl+s
-    poll 10 at_least 1 'Save As' || fail "Ctrl+S opened no save dialog"
+    poll 10 windows_at_least 1 'Save As' || fail "Ctrl+S opened no save dialog"
     xdotool windowfocus --sync "$(xdotool search --onlyvisible --name '^Save As$' | head -n1)"
 }
 
 expect_bind_file() {
     poll 10 bash -c "[ \"\$(stat -c %s '$target' 2>/dev/null)\" = 1266 ]" \
         || fail "$target has $(stat -c %s "$target" 2>/dev/null || echo no) bytes, not 1266"
-    [ "$(sha256sum "$target" | cut -d' ' -f1)" = "$BIND_FILE_SHA256" ] || fail "$target is not the bind file"
+    is_bind_file "$target" || fail "$target is not the bind file"
     poll 10 none 'Save As' || fail "the save dialog stayed open"
 }
 
@@ -69,7 +62,7 @@ printf 'old' >"$target"
 save_key
 xdotool type --delay 2 "$target"
 xdotool key Return
-poll 10 at_least 2 'Save As' || fail "no question before replacing the file"
+poll 10 windows_at_least 2 'Save As' || fail "no question before replacing the file"
 xdotool key alt+y
 expect_bind_file
 pass "Ctrl+S onto the same name: Alt+Y answers the question, 1266 bytes again"

@@ -4,10 +4,14 @@
 # Sourced. Every wait is a bounded poll.
 
 set -euo pipefail
+export PYTHONDONTWRITEBYTECODE=1 # the clients write nothing into the source tree
 export DBUS_SESSION_BUS_ADDRESS="${DBUS_SESSION_BUS_ADDRESS:-disabled:}" # no bus auto-launch
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 chmod 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM
+
+# sha256 of the 1266-byte bind file.
+BIND_FILE_SHA256=bfb73a216eaa9b074b3eb212f13a8f56438a65be7723c7fe1724bedb7c3952e2
 
 WORK="$(mktemp -d)"
 XVFB_PID=""
@@ -43,6 +47,17 @@ poll() {
         [ "$SECONDS" -ge "$deadline" ] && return 1
         sleep 0.05
     done
+}
+
+# is_bind_file FILE: whether FILE holds exactly the bind file.
+is_bind_file() {
+    [ "$(sha256sum <"$1" 2>/dev/null | cut -d' ' -f1)" = "$BIND_FILE_SHA256" ]
+}
+
+# windows_at_least N TITLE: whether N or more visible X windows are called
+# TITLE (for poll).
+windows_at_least() {
+    [ "$(xdotool search --onlyvisible --name "^$2\$" 2>/dev/null | wc -l)" -ge "$1" ]
 }
 
 # Starts Xvfb on a free display and exports DISPLAY.

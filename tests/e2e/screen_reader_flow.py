@@ -11,9 +11,10 @@ import os
 import subprocess
 import sys
 import tempfile
-import time
 
 import pyatspi
+
+from atspi_client import fail, nodes, poll, press, showing, wait_for_app
 
 BIND_FILE_SHA256 = "bfb73a216eaa9b074b3eb212f13a8f56438a65be7723c7fe1724bedb7c3952e2"
 folder = sys.argv[1]
@@ -22,66 +23,10 @@ backdrop_at = [int(v) for v in sys.argv[3:5]] if wayland else None
 passed = 0
 
 
-def fail(what):
-    print(f"FAIL: {what}")
-    sys.exit(1)
-
-
 def ok(what):
     global passed
     passed += 1
     print(f"ok: {what}")
-
-
-def poll(find, what, timeout=15):
-    """Returns find()'s first true answer, polling every 50 ms."""
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        try:
-            found = find()
-        except Exception:  # a node can vanish between two calls
-            found = None
-        if found:
-            return found
-        time.sleep(0.05)
-    fail(f"{what} (after {timeout} s)")
-
-
-def walk(node):
-    yield node
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
-        if child is not None:
-            yield from walk(child)
-
-
-def find_app():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        app = desktop.getChildAtIndex(i)
-        if app is not None and app.name == "padbinder":
-            return app
-    return None
-
-
-def plain(name):
-    return (name or "").replace("&", "")
-
-
-def nodes(root, role, name=None):
-    return [n for n in walk(root)
-            if n.getRole() == role and (name is None or plain(n.name) == name)]
-
-
-def showing(node):
-    return node.getState().contains(pyatspi.STATE_SHOWING)
-
-
-def press(node, action=None):
-    actions = node.queryAction()
-    names = [actions.getName(i) for i in range(actions.nActions)]
-    index = names.index(action) if action else 0
-    actions.doAction(index)
 
 
 def dialogs(app, name, role=pyatspi.ROLE_DIALOG):
@@ -107,7 +52,7 @@ def save_through_dialog(app, path):
     press(save)
 
 
-app = poll(find_app, "padbinder never appeared on the accessibility bus")
+app = wait_for_app()
 
 # The window's content area is 439x505 below its menu bar, whatever the
 # platform adds around the window.

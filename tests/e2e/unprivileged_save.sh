@@ -10,7 +10,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 program="$1"
 [ "$(id -u)" -eq 0 ] || { echo "SKIP: needs root to run the program as nobody"; exit 0; }
 
-BIND_FILE_SHA256=bfb73a216eaa9b074b3eb212f13a8f56438a65be7723c7fe1724bedb7c3952e2
 as_nobody=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 "${as_nobody[@]}" test -x "$program" \
     || { echo "SKIP: nobody cannot reach $program (its folders are closed to others)"; exit 0; }
@@ -26,8 +25,7 @@ mkdir -m 700 "$home" "$home/config"
 chown -R nobody:nogroup "$home"
 passed=0
 
-windows_at_least() { [ "$(xdotool search --onlyvisible --name "^$2\$" 2>/dev/null | wc -l)" -ge "$1" ]; }
-saved() { [ "$(sha256sum <"$locked/UserSettingsCode" | cut -d' ' -f1)" = "$BIND_FILE_SHA256" ]; }
+saved() { is_bind_file "$locked/UserSettingsCode"; }
 
 # save_to PATH: Ctrl+S and the dialog answered with PATH.
 save_to() {

@@ -8,8 +8,6 @@
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 program="$1"
 
-# sha256 of the 1266-byte bind file.
-BIND_FILE_SHA256=bfb73a216eaa9b074b3eb212f13a8f56438a65be7723c7fe1724bedb7c3952e2
 passed=0
 
 pass() {
@@ -63,7 +61,7 @@ expect_bind_file() {
     poll 10 bash -c "[ \"\$(stat -c %s '$1' 2>/dev/null)\" = 1266 ]" \
         || fail "$1 has $(stat -c %s "$1" 2>/dev/null || echo no) bytes, not 1266"
     wait_gone 'Save As'
-    [ "$(sha256sum "$1" | cut -d' ' -f1)" = "$BIND_FILE_SHA256" ] || fail "$1 is not the bind file"
+    is_bind_file "$1" || fail "$1 is not the bind file"
 }
 
 start_display
@@ -113,7 +111,7 @@ pass "saved the 1266-byte bind file as UserSettingsCode"
 printf 'old' >"$WORK/saves/UserSettingsCode"
 save_as "$WORK/saves/UserSettingsCode"
 question="$(wait_window 'Save As')" # the "already exists" question
-poll 10 bash -c "[ \"\$(xdotool search --onlyvisible --name '^Save As\$' | wc -l)\" -ge 2 ]" \
+poll 10 windows_at_least 2 'Save As' \
     || fail "no question before replacing the file"
 xdotool key alt+y
 expect_bind_file "$WORK/saves/UserSettingsCode"
