@@ -63,7 +63,9 @@ windows_at_least() {
 # Starts Xvfb on a free display and exports DISPLAY.
 start_display() {
     local number="$WORK/display"
-    Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp >"$number" 2>"$WORK/xvfb.log" &
+    # -noreset: otherwise the server resets when its last client (the poll
+    # below) leaves, and refuses the program if it connects just then.
+    Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$number" 2>"$WORK/xvfb.log" &
     XVFB_PID=$!
     poll 10 test -s "$number" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
     export DISPLAY=":$(head -n1 "$number")"
