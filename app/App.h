@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "framework/Application.h"
+#include "framework/core/Application.h"
 
 namespace padbinder {
 

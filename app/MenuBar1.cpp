@@ -3,9 +3,9 @@
 
 #include "MenuBar1.h"
 
-#include "framework/ObjectCreation.h"
-#include "framework/QuitMenuItem.h"
-#include "framework/RuntimeException.h"
+#include "framework/core/ObjectCreation.h"
+#include "framework/core/RuntimeException.h"
+#include "framework/menus/QuitMenuItem.h"
 
 #include <array>
 #include <optional>

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "framework/MenuBar.h"
+#include "framework/menus/MenuBar.h"
 
 namespace padbinder {
 

@@ -6,8 +6,8 @@
 #include "MenuBar1.h"
 
 #include "export/BindFileExport.h"
-#include "framework/ObjectCreation.h"
-#include "framework/RuntimeException.h"
+#include "framework/core/ObjectCreation.h"
+#include "framework/core/RuntimeException.h"
 #include "window/Window1.h"
 
 using namespace Qt::StringLiterals;

@@ -7,10 +7,10 @@
 #include "MenuBar1.h"
 #include "SingleInstances.h"
 
-#include "framework/DefaultReport.h"
-#include "framework/ObjectCreation.h"
-#include "framework/Runtime.h"
-#include "framework/RuntimeException.h"
+#include "framework/core/DefaultReport.h"
+#include "framework/core/ObjectCreation.h"
+#include "framework/core/RuntimeException.h"
+#include "framework/runtime/Runtime.h"
 #include "window/Window1.h"
 
 #include <QGuiApplication>

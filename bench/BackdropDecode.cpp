@@ -6,7 +6,7 @@
 // --toggle-collect=decode_backdrop. Qt's image plugins are loaded first by
 // a one-pixel picture, so that only the decode of p.png is counted.
 // Usage: backdrop-decode [PICTURE]   (default: the build's Resources/p.png)
-#include "framework/Picture.h"
+#include "framework/files/Picture.h"
 
 #include <QApplication>
 #include <QDir>

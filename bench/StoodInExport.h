@@ -5,9 +5,8 @@
 
 #include "app/SingleInstances.h"
 #include "app/Startup.h"
-#include "framework/BevelButton.h"
-#include "framework/FolderItem.h"
-#include "framework/SaveFileDialog.h"
+#include "framework/controls/BevelButton.h"
+#include "framework/core/Platform.h"
 #include "window/Window1.h"
 
 #include <QDir>
@@ -21,17 +20,16 @@ public:
     explicit StoodInExport(const QString &folderPattern)
         : m_dir(QDir::currentPath() + u'/' + folderPattern)
         , m_target(m_dir.filePath(QStringLiteral("UserSettingsCode")))
+        , m_saveDialog([this](framework::Platform &services) {
+            services.askWhereToSave = [this](const QString &, const QString &) { return m_target; };
+        })
     {
-        framework::SaveFileDialog::setStandInForTesting([this](const QString &, const QString &) {
-            return std::make_shared<framework::FolderItem>(m_target);
-        });
         m_window = padbinder::instance::Window1();
     }
     ~StoodInExport()
     {
         delete m_window.data();
         padbinder::FinalRelease();
-        framework::SaveFileDialog::setStandInForTesting({});
     }
     StoodInExport(const StoodInExport &) = delete;
     StoodInExport &operator=(const StoodInExport &) = delete;
@@ -43,5 +41,6 @@ public:
 private:
     QTemporaryDir m_dir;
     QString m_target;
+    framework::Platform::StandIn m_saveDialog;
     QPointer<padbinder::Window1> m_window;
 };

@@ -5,10 +5,10 @@
 
 #include "BindSegment.h"
 
-#include "framework/BinaryStream.h"
-#include "framework/FolderItem.h"
-#include "framework/RuntimeException.h"
-#include "framework/SaveFileDialog.h"
+#include "framework/core/Platform.h"
+#include "framework/core/RuntimeException.h"
+#include "framework/files/BinaryStream.h"
+#include "framework/files/FolderItem.h"
 
 using namespace Qt::StringLiterals;
 
@@ -16,15 +16,17 @@ namespace padbinder {
 
 void BindFileExport::run()
 {
-    const std::shared_ptr<framework::FolderItem> file =
-        framework::SaveFileDialog::getSaveFolderItem(kFileType, kSuggestedName);
-    if (!file)
+    // The platform's save dialog (a stand-in under test); empty when the
+    // user cancels, and then nothing happens.
+    const QString chosen = framework::Platform::current().askWhereToSave(kFileType, kSuggestedName);
+    if (chosen.isEmpty())
         return;
 
-    const std::unique_ptr<framework::BinaryStream> stream = file->createBinaryFile(kFileType);
+    framework::FolderItem file(chosen);
+    const std::unique_ptr<framework::BinaryStream> stream = file.createBinaryFile(kFileType);
     if (!stream)
         throw framework::NilObjectException(
-            u"Cannot create file %1:\n%2"_s.arg(file->nativePath(), file->lastError()));
+            u"Cannot create file %1:\n%2"_s.arg(file.nativePath(), file.lastError()));
 
     for (const BindSegment &segment : kBindSegments)
         stream->write(segment.text());

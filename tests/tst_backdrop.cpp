@@ -5,10 +5,11 @@
 // kept and a failed load is not, and what the window shows.
 #include "app/SingleInstances.h"
 #include "app/Startup.h"
-#include "framework/ContentArea.h"
-#include "framework/FolderItem.h"
-#include "framework/Picture.h"
-#include "framework/PopupMenu.h"
+#include "framework/controls/ContentArea.h"
+#include "framework/controls/PopupMenu.h"
+#include "framework/core/Platform.h"
+#include "framework/files/FolderItem.h"
+#include "framework/files/Picture.h"
 #include "window/Backdrop.h"
 #include "window/Window1.h"
 
@@ -18,7 +19,6 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-using framework::FolderItem;
 using framework::Picture;
 
 namespace {
@@ -31,14 +31,13 @@ class InstalledTree
 {
 public:
     InstalledTree()
+        : m_programPath([this](framework::Platform &services) {
+            services.executablePath = [this] { return executable(); };
+        })
     {
         QDir(m_root.path()).mkpath(u"bin"_s);
         QFile(executable()).open(QIODevice::WriteOnly);
-        m_previous = FolderItem::setExecutablePathForTesting(executable());
     }
-    ~InstalledTree() { FolderItem::setExecutablePathForTesting(m_previous); }
-    InstalledTree(const InstalledTree &) = delete;
-    InstalledTree &operator=(const InstalledTree &) = delete;
 
     QString executable() const { return m_root.filePath(u"bin/padbinder"_s); }
     QString path(const QString &relative) const { return m_root.filePath(relative); }
@@ -53,7 +52,27 @@ public:
 
 private:
     QTemporaryDir m_root;
-    QString m_previous;
+    framework::Platform::StandIn m_programPath;
+};
+
+// Counts the picture files decoded while it lives.
+class DecodeCounter
+{
+public:
+    DecodeCounter()
+        : m_standIn([this](framework::Platform &services) {
+            services.decodePicture = [this, decode = services.decodePicture](const QString &path) {
+                ++m_count;
+                return decode(path);
+            };
+        })
+    { }
+
+    int count() const { return m_count; }
+
+private:
+    int m_count = 0;
+    framework::Platform::StandIn m_standIn;
 };
 
 // The shot's colour at a point given in the window's own (logical) pixels.
@@ -125,10 +144,10 @@ void BackdropTest::noPictureMeansNoBackdropAndATryNextTime()
     if (!file.isEmpty())
         tree.place(file, bytes);
 
-    const int opens = Picture::openCount();
+    const DecodeCounter decodes;
     QCOMPARE(padbinder::p(), nullptr);
     QCOMPARE(padbinder::p(), nullptr);
-    QCOMPARE(Picture::openCount(), opens + 2); // each call looked again
+    QCOMPARE(decodes.count(), 2); // each call looked again
     QCOMPARE(padbinder::ResourcesFolder()->path(), tree.path(u"Resources"_s));
 }
 
@@ -147,22 +166,22 @@ void BackdropTest::windowWithoutPictureIsBlack()
 
 void BackdropTest::executableAtTheRootRaises()
 {
-    const QString previous = FolderItem::setExecutablePathForTesting(u"/padbinder"_s);
+    const framework::Platform::StandIn atTheRoot(
+        [](framework::Platform &services) { services.executablePath = [] { return u"/padbinder"_s; }; });
     QVERIFY_THROWS_EXCEPTION(framework::NilObjectException, padbinder::p());
-    FolderItem::setExecutablePathForTesting(previous);
 }
 
 void BackdropTest::loadedPictureIsReadOnceAndKept()
 {
     m_installed.place(u"Resources/p.png"_s, artworkBytes());
 
-    const int opens = Picture::openCount();
+    const DecodeCounter decodes;
     const std::shared_ptr<const Picture> first = padbinder::p();
     QVERIFY(first);
     QCOMPARE(first->pixmap().size(), QSize(439, 505));
     QCOMPARE(padbinder::p(), first);
     QCOMPARE(padbinder::p(), first);
-    QCOMPARE(Picture::openCount(), opens + 1);
+    QCOMPARE(decodes.count(), 1);
 }
 
 void BackdropTest::windowShowsThePictureBehindItsControls()
@@ -191,9 +210,9 @@ void BackdropTest::loadedPictureOutlivesItsFile()
 {
     const std::shared_ptr<const Picture> loaded = padbinder::p();
     QVERIFY(QFile::remove(m_installed.path(u"Resources/p.png"_s)));
-    const int opens = Picture::openCount();
+    const DecodeCounter decodes;
     QCOMPARE(padbinder::p(), loaded);
-    QCOMPARE(Picture::openCount(), opens);
+    QCOMPARE(decodes.count(), 0);
 }
 
 QTEST_MAIN(BackdropTest)

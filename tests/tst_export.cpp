@@ -10,10 +10,10 @@
 #include "app/Startup.h"
 #include "export/BindFileExport.h"
 #include "export/BindSegment.h"
-#include "framework/BevelButton.h"
-#include "framework/BinaryStream.h"
-#include "framework/ContentArea.h"
-#include "framework/PopupMenu.h"
+#include "framework/controls/BevelButton.h"
+#include "framework/controls/ContentArea.h"
+#include "framework/controls/PopupMenu.h"
+#include "framework/files/BinaryStream.h"
 #include "window/Window1.h"
 
 #include <QDir>
@@ -346,10 +346,12 @@ void ExportTest::failedWriteLeavesTheOldFileIntact()
         QVERIFY(limit.active());
         pressSubmit();
     } else {
-        auto previous = framework::BinaryStream::setDeviceFactoryForTesting(
-            [](const QString &path) { return std::make_unique<FailingSaveFile>(path, 5); });
+        const framework::Platform::StandIn failingDisk([](framework::Platform &services) {
+            services.openSaveDevice = [](const QString &path) {
+                return std::make_unique<FailingSaveFile>(path, 5);
+            };
+        });
         pressSubmit();
-        framework::BinaryStream::setDeviceFactoryForTesting(std::move(previous));
     }
 
     QCOMPARE(reports.count(), 1);

@@ -3,7 +3,7 @@
 
 // Which platform the GUI starts on, and the line a user sees when none can
 // start. The real failures are run from outside (e2e/no_display.sh).
-#include "framework/GuiPlatform.h"
+#include "framework/runtime/GuiPlatform.h"
 
 #include <QTest>
 

@@ -9,10 +9,10 @@
 #include "app/MenuBar1.h"
 #include "app/SingleInstances.h"
 #include "app/Startup.h"
-#include "framework/ContentArea.h"
-#include "framework/MenuBarView.h"
-#include "framework/PopupMenu.h"
-#include "framework/QuitMenuItem.h"
+#include "framework/controls/ContentArea.h"
+#include "framework/controls/PopupMenu.h"
+#include "framework/menus/MenuBarView.h"
+#include "framework/menus/QuitMenuItem.h"
 #include "window/Window1.h"
 
 #include <QClipboard>

@@ -3,9 +3,9 @@
 
 // The settings-block format: exact bytes, the program's 30 blocks, and the
 // refusal of damaged blocks before anything is applied.
-#include "framework/Label.h"
-#include "framework/PropertyBlock.h"
-#include "framework/PropertySchema.h"
+#include "framework/controls/Label.h"
+#include "framework/settings/PropertyBlock.h"
+#include "framework/settings/PropertySchema.h"
 #include "window/ActionList.h"
 #include "window/ControlPair.h"
 #include "window/Window1Properties.h"

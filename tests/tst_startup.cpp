@@ -10,11 +10,11 @@
 #include "app/MenuBar1.h"
 #include "app/SingleInstances.h"
 #include "app/Startup.h"
-#include "framework/Application.h"
-#include "framework/ExceptionPolicy.h"
-#include "framework/QuitMenuItem.h"
-#include "framework/Runtime.h"
-#include "framework/RuntimeException.h"
+#include "framework/core/Application.h"
+#include "framework/core/ExceptionPolicy.h"
+#include "framework/core/RuntimeException.h"
+#include "framework/menus/QuitMenuItem.h"
+#include "framework/runtime/Runtime.h"
 #include "window/Window1.h"
 
 #include <QTest>

@@ -6,10 +6,10 @@
 // its own drop-down.
 #include "app/SingleInstances.h"
 #include "app/Startup.h"
-#include "framework/BevelButton.h"
-#include "framework/ContentArea.h"
-#include "framework/Label.h"
-#include "framework/PopupMenu.h"
+#include "framework/controls/BevelButton.h"
+#include "framework/controls/ContentArea.h"
+#include "framework/controls/Label.h"
+#include "framework/controls/PopupMenu.h"
 #include "window/ActionList.h"
 #include "window/Window1.h"
 

@@ -3,9 +3,9 @@
 
 #include "Backdrop.h"
 
-#include "framework/FolderItem.h"
-#include "framework/Picture.h"
-#include "framework/RuntimeException.h"
+#include "framework/core/RuntimeException.h"
+#include "framework/files/FolderItem.h"
+#include "framework/files/Picture.h"
 
 using namespace Qt::StringLiterals;
 using framework::FolderItem;

@@ -7,12 +7,12 @@
 #include "ControlPair.h"
 #include "Window1Properties.h"
 
-#include "framework/BevelButton.h"
-#include "framework/ContentArea.h"
-#include "framework/Label.h"
-#include "framework/MenuBar.h"
-#include "framework/PopupMenu.h"
-#include "framework/QuitMenuItem.h"
+#include "framework/controls/BevelButton.h"
+#include "framework/controls/ContentArea.h"
+#include "framework/controls/Label.h"
+#include "framework/controls/PopupMenu.h"
+#include "framework/menus/MenuBar.h"
+#include "framework/menus/QuitMenuItem.h"
 
 using namespace Qt::StringLiterals;
 using framework::BevelButton;

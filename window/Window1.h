@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "framework/Window.h"
+#include "framework/controls/Window.h"
 
 #include <functional>
 #include <memory>

@@ -5,7 +5,7 @@
 
 #include "ActionList.h"
 
-#include "framework/PropertyBlock.h"
+#include "framework/settings/PropertyBlock.h"
 
 #include <limits>
 

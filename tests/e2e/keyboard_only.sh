@@ -30,9 +30,36 @@ save_key() {
     xdotool windowfocus --sync "$(xdotool search --onlyvisible --name '^Save As$' | head -n1)"
 }
 
+# completion_closed: whether no list of the program's is open (the name
+# field's completion list is a window of its own, placed by the program).
+completion_closed() {
+    local w
+    for w in $(xdotool search --onlyvisible --class padbinder); do
+        ! xwininfo -id "$w" | grep -q 'Override Redirect State: *yes' || return 1
+    done
+}
+
+# return_until CMD...: Return in the save dialog once the name's completion
+# list has closed, until CMD holds. While the list is open, Return only
+# closes it (the file system is listed in the background, so the list can
+# still be open for a moment after the last key); a person then presses
+# Return again, and so does this, once, if the dialog is still waiting.
+return_until() {
+    local attempt
+    for attempt in 1 2; do
+        poll 10 completion_closed || fail "the name field's completion list stayed open"
+        xdotool key Return
+        poll 5 "$@" && return 0
+        [ "$(xdotool search --onlyvisible --name '^Save As$' | wc -l)" = 1 ] || break
+        echo "note: Return closed only the completion list; pressed again"
+    done
+    return 1
+}
+
+has_bind_file_size() { [ "$(stat -c %s "$target" 2>/dev/null)" = 1266 ]; }
+
 expect_bind_file() {
-    poll 10 bash -c "[ \"\$(stat -c %s '$target' 2>/dev/null)\" = 1266 ]" \
-        || fail "$target has $(stat -c %s "$target" 2>/dev/null || echo no) bytes, not 1266"
+    poll 10 has_bind_file_size || fail "$target has $(stat -c %s "$target" 2>/dev/null || echo no) bytes, not 1266"
     is_bind_file "$target" || fail "$target is not the bind file"
     poll 10 none 'Save As' || fail "the save dialog stayed open"
 }
@@ -53,7 +80,7 @@ pass "Tab reaches a drop-down and the arrows pick an entry"
 # selected, so typing replaces it.
 save_key
 xdotool type --delay 2 "$target"
-xdotool key Return
+return_until has_bind_file_size || true
 expect_bind_file
 pass "Ctrl+S, a typed path and Return save the 1266-byte bind file"
 
@@ -61,8 +88,7 @@ pass "Ctrl+S, a typed path and Return save the 1266-byte bind file"
 printf 'old' >"$target"
 save_key
 xdotool type --delay 2 "$target"
-xdotool key Return
-poll 10 windows_at_least 2 'Save As' || fail "no question before replacing the file"
+return_until windows_at_least 2 'Save As' || fail "no question before replacing the file"
 xdotool key alt+y
 expect_bind_file
 pass "Ctrl+S onto the same name: Alt+Y answers the question, 1266 bytes again"

@@ -6,8 +6,8 @@
 // A block is either refused with PropertyBlockException or decoded into
 // properties that encode and decode back to themselves; anything else (a
 // crash, another exception, a sanitizer report, a leak) is a finding.
-#include "framework/PropertyBlock.h"
-#include "framework/PropertySchema.h"
+#include "framework/settings/PropertyBlock.h"
+#include "framework/settings/PropertySchema.h"
 
 #include <array>
 #include <cstdint>

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "framework/ObjectCreation.h"
+#include "framework/core/Platform.h"
 
 #include <typeinfo>
 
@@ -12,13 +12,11 @@ class FailCreation
 {
 public:
     explicit FailCreation(const std::type_info &type)
-        : m_previous(framework::ObjectCreation::setGateForTesting(
-            [&type](const std::type_info &asked) { return asked != type; }))
+        : m_standIn([&type](framework::Platform &services) {
+            services.mayCreate = [&type](const std::type_info &asked) { return asked != type; };
+        })
     { }
-    ~FailCreation() { framework::ObjectCreation::setGateForTesting(std::move(m_previous)); }
-    FailCreation(const FailCreation &) = delete;
-    FailCreation &operator=(const FailCreation &) = delete;
 
 private:
-    framework::ObjectCreation::Gate m_previous;
+    framework::Platform::StandIn m_standIn;
 };

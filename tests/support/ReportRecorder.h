@@ -3,10 +3,10 @@
 
 #pragma once
 
-#include "framework/DefaultReport.h"
+#include "framework/core/Platform.h"
 
+#include <QList>
 #include <QString>
-#include <QStringList>
 
 // Records default reports instead of showing a modal box, for as long as it
 // lives.
@@ -20,14 +20,12 @@ public:
     };
 
     ReportRecorder()
-        : m_previous(
-            framework::DefaultReport::setReporter([this](const QString &className, const QString &message) {
+        : m_standIn([this](framework::Platform &services) {
+            services.report = [this](const QString &className, const QString &message) {
                 m_reports.push_back({className, message});
-            }))
+            };
+        })
     { }
-    ~ReportRecorder() { framework::DefaultReport::setReporter(std::move(m_previous)); }
-    ReportRecorder(const ReportRecorder &) = delete;
-    ReportRecorder &operator=(const ReportRecorder &) = delete;
 
     const QList<Report> &reports() const { return m_reports; }
     qsizetype count() const { return m_reports.size(); }
@@ -35,5 +33,5 @@ public:
 
 private:
     QList<Report> m_reports;
-    framework::DefaultReport::Reporter m_previous;
+    framework::Platform::StandIn m_standIn;
 };

@@ -3,8 +3,7 @@
 
 #pragma once
 
-#include "framework/FolderItem.h"
-#include "framework/SaveFileDialog.h"
+#include "framework/core/Platform.h"
 
 #include <QString>
 
@@ -15,17 +14,15 @@ class SaveDialogStandIn
 public:
     explicit SaveDialogStandIn(QString answer = {})
         : m_answer(std::move(answer))
-        , m_previous(framework::SaveFileDialog::setStandInForTesting(
-              [this](const QString &filter, const QString &suggestedName) {
-                  ++m_calls;
-                  m_filter = filter;
-                  m_suggestedName = suggestedName;
-                  return m_answer.isEmpty() ? nullptr : std::make_shared<framework::FolderItem>(m_answer);
-              }))
+        , m_standIn([this](framework::Platform &services) {
+            services.askWhereToSave = [this](const QString &filter, const QString &suggestedName) {
+                ++m_calls;
+                m_filter = filter;
+                m_suggestedName = suggestedName;
+                return m_answer;
+            };
+        })
     { }
-    ~SaveDialogStandIn() { framework::SaveFileDialog::setStandInForTesting(std::move(m_previous)); }
-    SaveDialogStandIn(const SaveDialogStandIn &) = delete;
-    SaveDialogStandIn &operator=(const SaveDialogStandIn &) = delete;
 
     void answer(const QString &path) { m_answer = path; }
     int calls() const { return m_calls; }
@@ -34,8 +31,8 @@ public:
 
 private:
     QString m_answer;
-    framework::SaveFileDialog::StandIn m_previous;
     int m_calls = 0;
     QString m_filter;
     QString m_suggestedName;
+    framework::Platform::StandIn m_standIn;
 };

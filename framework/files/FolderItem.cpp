@@ -6,39 +6,25 @@
 #include "BinaryStream.h"
 #include "Picture.h"
 
-#include <QCoreApplication>
+#include "framework/core/Platform.h"
+
 #include <QDir>
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
 namespace framework {
-namespace {
-QString &executableOverride()
-{
-    static QString path;
-    return path;
-}
-} // namespace
-
 FolderItem::FolderItem(const QString &absolutePath)
     : m_path(QDir::cleanPath(absolutePath))
 { }
 
 std::shared_ptr<FolderItem> FolderItem::executable()
 {
-    QString path = executableOverride();
-    if (path.isEmpty())
-        path = QCoreApplication::applicationFilePath();
+    const QString path = Platform::current().executablePath();
     if (path.isEmpty())
         return nullptr;
     return std::make_shared<FolderItem>(
         QFileInfo(path).canonicalFilePath().isEmpty() ? path : QFileInfo(path).canonicalFilePath());
-}
-
-QString FolderItem::setExecutablePathForTesting(QString path)
-{
-    return std::exchange(executableOverride(), std::move(path));
 }
 
 std::shared_ptr<FolderItem> FolderItem::parent() const

@@ -3,8 +3,6 @@
 
 #include "Application.h"
 
-#include "MenuBar.h"
-
 namespace framework {
 
 Application::~Application() = default;

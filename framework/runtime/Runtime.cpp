@@ -3,9 +3,10 @@
 
 #include "Runtime.h"
 
-#include "Application.h"
 #include "GuiPlatform.h"
-#include "Window.h"
+
+#include "framework/controls/Window.h"
+#include "framework/core/ExceptionPolicy.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -20,18 +21,6 @@ using namespace Qt::StringLiterals;
 
 namespace framework {
 namespace {
-
-struct State
-{
-    std::shared_ptr<Application> application;
-    std::exception_ptr carried;
-};
-
-State &state()
-{
-    static State s;
-    return s;
-}
 
 // QApplication keeps references to argc and argv for its whole life.
 int g_argc = 1;
@@ -109,9 +98,13 @@ void Runtime::initialize(const std::function<void()> &startup)
 
 void Runtime::runEventLoop()
 {
-    if (!state().carried)
+    // A fatal exception carried out before the loop started ends it at once.
+    std::exception_ptr carried = ExceptionPolicy::takeCarried();
+    if (!carried) {
         m_loopResult = QApplication::exec();
-    if (auto carried = std::exchange(state().carried, nullptr))
+        carried = ExceptionPolicy::takeCarried();
+    }
+    if (carried)
         std::rethrow_exception(carried);
 }
 
@@ -124,8 +117,8 @@ int Runtime::exit()
 {
     m_exited = true;
     Window::closeAll();
-    state().application.reset();
-    state().carried = nullptr;
+    ExceptionPolicy::setApplication(nullptr);
+    ExceptionPolicy::takeCarried();
     m_qtTranslator.reset();
     m_qtApplication.reset();
     return m_failed ? 1 : m_loopResult;
@@ -133,19 +126,11 @@ int Runtime::exit()
 
 void Runtime::registerApplication(std::shared_ptr<Application> application)
 {
-    state().application = std::move(application);
+    ExceptionPolicy::setApplication(std::move(application));
 }
 
 Application *Runtime::application()
 {
-    return state().application.get();
+    return ExceptionPolicy::application();
 }
-
-void Runtime::carryOut(std::exception_ptr error)
-{
-    if (!state().carried)
-        state().carried = std::move(error);
-    QCoreApplication::exit(1);
-}
-
 } // namespace framework

@@ -3,7 +3,8 @@
 
 #include "BinaryStream.h"
 
-#include "RuntimeException.h"
+#include "framework/core/Platform.h"
+#include "framework/core/RuntimeException.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,12 +20,6 @@ using namespace Qt::StringLiterals;
 
 namespace framework {
 namespace {
-
-BinaryStream::DeviceFactory &deviceFactory()
-{
-    static BinaryStream::DeviceFactory factory;
-    return factory;
-}
 
 // Qt's QSaveFile::commit() renames the temporary file into place even when
 // its sync failed, so the data is synced here first and the result checked.
@@ -111,8 +106,7 @@ std::unique_ptr<BinaryStream> BinaryStream::create(const QString &path, QString 
             *error = u"Not a regular file (a device, a pipe or a socket): it was left as it is."_s;
         return nullptr;
     }
-    std::unique_ptr<QSaveFile> file =
-        deviceFactory() ? deviceFactory()(path) : std::make_unique<QSaveFile>(path);
+    std::unique_ptr<QSaveFile> file = Platform::current().openSaveDevice(path);
     // Where the folder refuses a temporary file but the file itself may be
     // written, write it in place, as text editors do. That loses the
     // all-or-nothing promise: a failure midway leaves the file cut short.
@@ -163,11 +157,6 @@ void BinaryStream::fail(const QString &reason)
     m_done = true;
     throw IOException(
         u"Cannot write file %1:\n%2"_s.arg(QDir::toNativeSeparators(m_file->fileName()), reason));
-}
-
-BinaryStream::DeviceFactory BinaryStream::setDeviceFactoryForTesting(DeviceFactory factory)
-{
-    return std::exchange(deviceFactory(), std::move(factory));
 }
 
 } // namespace framework

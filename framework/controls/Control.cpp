@@ -3,10 +3,10 @@
 
 #include "Control.h"
 
-#include "ExceptionPolicy.h"
-#include "PropertyBlock.h"
-#include "PropertySchema.h"
-#include "PropertyValues.h"
+#include "framework/core/ExceptionPolicy.h"
+#include "framework/settings/PropertyBlock.h"
+#include "framework/settings/PropertySchema.h"
+#include "framework/settings/PropertyValues.h"
 
 #include <QFont>
 #include <QWidget>

@@ -45,11 +45,10 @@ public:
     // then the QApplication it created. Returns the process exit status.
     int exit();
 
+    // The application object: kept alive until exit, and the first to see
+    // a reportable exception (ExceptionPolicy).
     static void registerApplication(std::shared_ptr<Application> application);
     static Application *application();
-
-    // Stores a fatal exception and ends every running event loop.
-    static void carryOut(std::exception_ptr error);
 
 private:
     std::unique_ptr<QApplication> m_qtApplication;

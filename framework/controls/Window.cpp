@@ -5,11 +5,11 @@
 
 #include "ContentArea.h"
 #include "Control.h"
-#include "MenuBar.h"
-#include "MenuBarView.h"
-#include "PropertyBlock.h"
-#include "PropertySchema.h"
-#include "PropertyValues.h"
+#include "framework/menus/MenuBar.h"
+#include "framework/menus/MenuBarView.h"
+#include "framework/settings/PropertyBlock.h"
+#include "framework/settings/PropertySchema.h"
+#include "framework/settings/PropertyValues.h"
 
 #include <QApplication>
 #include <QCloseEvent>

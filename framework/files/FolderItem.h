@@ -21,9 +21,6 @@ public:
 
     // The running program's own executable, links resolved; none if unknown.
     static std::shared_ptr<FolderItem> executable();
-    // Lets tests stand the executable somewhere else. Returns the previous
-    // override; an empty path restores the real one.
-    static QString setExecutablePathForTesting(QString path);
 
     // The folder that holds this item; none for the root.
     std::shared_ptr<FolderItem> parent() const;

@@ -3,8 +3,8 @@
 
 #include "BevelButton.h"
 
-#include "PropertySchema.h"
-#include "PropertyValues.h"
+#include "framework/settings/PropertySchema.h"
+#include "framework/settings/PropertyValues.h"
 
 using namespace Qt::StringLiterals;
 

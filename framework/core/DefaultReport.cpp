@@ -3,10 +3,8 @@
 
 #include "DefaultReport.h"
 
+#include "Platform.h"
 #include "RuntimeException.h"
-
-#include <QApplication>
-#include <QMessageBox>
 
 #include <cstdio>
 #include <typeinfo>
@@ -34,29 +32,6 @@ QString demangled(const std::type_info &type)
     return QString::fromLatin1(type.name());
 }
 
-void writeLine(const QString &className, const QString &message)
-{
-    QString line = message;
-    line.replace(u'\n', u' ');
-    std::fprintf(stderr, "padbinder: unhandled %s: %s\n", qPrintable(className), qPrintable(line));
-    std::fflush(stderr);
-}
-
-void showBox(const QString &className, const QString &message)
-{
-    writeLine(className, message);
-    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
-        return;
-    QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(),
-                    message.isEmpty() ? u"An unexpected error occurred."_s : message, QMessageBox::Ok,
-                    QApplication::activeWindow());
-    // The message can hold a user-chosen path: never let it be read as markup.
-    // A person needs the message and its reason; the exception's class went
-    // to standard error above.
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
-}
-
 // The class name and message of an exception, as the report shows them.
 std::pair<QString, QString> describe(const std::exception_ptr &error)
 {
@@ -71,30 +46,16 @@ std::pair<QString, QString> describe(const std::exception_ptr &error)
     }
 }
 
-DefaultReport::Reporter &reporter()
-{
-    static DefaultReport::Reporter current;
-    return current;
-}
-
 } // namespace
 
 void DefaultReport::show(const std::exception_ptr &error) noexcept
 {
     try {
         const auto [className, message] = describe(error);
-        if (reporter())
-            reporter()(className, message);
-        else
-            showBox(className, message);
+        Platform::current().report(className, message);
     } catch (...) {
         std::fputs("padbinder: an exception could not be reported\n", stderr);
     }
-}
-
-DefaultReport::Reporter DefaultReport::setReporter(Reporter replacement)
-{
-    return std::exchange(reporter(), std::move(replacement));
 }
 
 } // namespace framework

@@ -5,9 +5,9 @@
 
 #include "PopupMenuAccessible.h"
 
-#include "PropertySchema.h"
+#include "framework/settings/PropertySchema.h"
 
-#include "PropertyValues.h"
+#include "framework/settings/PropertyValues.h"
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QItemSelectionModel>

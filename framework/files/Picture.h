@@ -18,9 +18,6 @@ public:
 
     // Decodes a file; none when it cannot be read as a picture.
     static std::shared_ptr<const Picture> open(const QString &path);
-    // How many times open() has run in this process (lets tests prove a
-    // picture was not read again).
-    static int openCount();
 
     const QPixmap &pixmap() const { return m_pixmap; }
 

@@ -4,8 +4,8 @@
 #include "ContentArea.h"
 
 #include "BevelButton.h"
-#include "Picture.h"
 #include "PopupMenu.h"
+#include "framework/files/Picture.h"
 
 #include <QApplication>
 #include <QPaintEvent>

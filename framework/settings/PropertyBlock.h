@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "RuntimeException.h"
+#include "framework/core/RuntimeException.h"
 
 #include <QByteArray>
 #include <QString>

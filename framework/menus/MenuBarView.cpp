@@ -3,9 +3,9 @@
 
 #include "MenuBarView.h"
 
-#include "ExceptionPolicy.h"
 #include "MenuBar.h"
 #include "QuitMenuItem.h"
+#include "framework/core/ExceptionPolicy.h"
 
 #include <QApplication>
 

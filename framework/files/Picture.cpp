@@ -3,27 +3,19 @@
 
 #include "Picture.h"
 
-namespace framework {
-namespace {
-int g_openCount = 0;
-}
+#include "framework/core/Platform.h"
 
+namespace framework {
 Picture::Picture(QPixmap pixmap)
     : m_pixmap(std::move(pixmap))
 { }
 
 std::shared_ptr<const Picture> Picture::open(const QString &path)
 {
-    ++g_openCount;
-    QPixmap pixmap;
-    if (!pixmap.load(path))
+    QPixmap pixmap = Platform::current().decodePicture(path);
+    if (pixmap.isNull())
         return nullptr;
     return std::make_shared<const Picture>(std::move(pixmap));
-}
-
-int Picture::openCount()
-{
-    return g_openCount;
 }
 
 } // namespace framework

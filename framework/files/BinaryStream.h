@@ -6,7 +6,6 @@
 #include <QByteArrayView>
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 class QSaveFile;
@@ -24,8 +23,6 @@ namespace framework {
 class BinaryStream
 {
 public:
-    using DeviceFactory = std::function<std::unique_ptr<QSaveFile>(const QString &path)>;
-
     ~BinaryStream();
     BinaryStream(const BinaryStream &) = delete;
     BinaryStream &operator=(const BinaryStream &) = delete;
@@ -40,10 +37,6 @@ public:
     // Puts the file in place. Throws IOException naming the file and the
     // reason; the target is then untouched.
     void close();
-
-    // Lets tests put a failing device under the stream. Returns the previous
-    // factory; an empty one restores plain QSaveFile.
-    static DeviceFactory setDeviceFactoryForTesting(DeviceFactory factory);
 
 private:
     explicit BinaryStream(std::unique_ptr<QSaveFile> file);

@@ -1,0 +1,67 @@
+// SPDX-FileCopyrightText: 2026 padbinder developers
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <typeinfo>
+
+class QSaveFile;
+
+namespace framework {
+
+// The services the program takes from outside itself: the person at the
+// screen (where to save, the report of an error), the disk (the device a
+// file is written through, the picture decoder), the process (where its
+// executable is) and object creation, which may give none.
+//
+// Product code asks for each through Platform::current(), so every call that
+// a test may answer in the world's place reads as one. Tests and benchmarks
+// replace services for one scope with a Platform::StandIn.
+class Platform
+{
+public:
+    // The file the user chose to save to, exactly as named; empty when they
+    // cancelled.
+    std::function<QString(const QString &mimeFilter, const QString &suggestedName)> askWhereToSave;
+    // Tells the user of an error nothing handled.
+    std::function<void(const QString &className, const QString &message)> report;
+    // The device a new file's bytes go through (opened by the caller).
+    std::function<std::unique_ptr<QSaveFile>(const QString &path)> openSaveDevice;
+    // A picture file's pixels; a null pixmap when it cannot be read as one.
+    std::function<QPixmap(const QString &path)> decodePicture;
+    // The running program's executable as the system names it; empty if
+    // unknown.
+    std::function<QString()> executablePath;
+    // Whether an object of this type may be created.
+    std::function<bool(const std::type_info &type)> mayCreate;
+
+    // The services in force: the real ones unless a StandIn is alive.
+    static const Platform &current();
+
+    class StandIn;
+
+private:
+    static Platform &inForce();
+    static Platform real();
+};
+
+// Replaces some services while it lives, then puts back what was there.
+// Stand-ins nest; they end in the reverse order of their start.
+class Platform::StandIn
+{
+public:
+    explicit StandIn(const std::function<void(Platform &services)> &replace);
+    ~StandIn();
+    StandIn(const StandIn &) = delete;
+    StandIn &operator=(const StandIn &) = delete;
+
+private:
+    Platform m_previous;
+};
+
+} // namespace framework
