@@ -2,7 +2,7 @@
 # SPDX-FileCopyrightText: 2026 padbinder developers
 # SPDX-License-Identifier: MIT
 # Static checks over the project's C++ sources; fails on any finding.
-# Usage: check.sh format|tidy|cppcheck SOURCE_DIR BUILD_DIR
+# Usage: check.sh format|tidy|cppcheck|layers SOURCE_DIR BUILD_DIR
 set -euo pipefail
 what="$1" src="$2" build="$3"
 cd "$src"
@@ -34,8 +34,43 @@ cppcheck)
         --inline-suppr --error-exitcode=1 -q -j "$(nproc)" framework app window export tests bench Resources
     echo "1 passed, 0 failed"
     ;;
+layers)
+    # Each folder of the program and the folders it may include from (its
+    # own files by bare name, Qt and the standard library always). The link
+    # graph says the same; this also catches a header used without linking.
+    rules=(
+        "framework/core:"
+        "framework/settings:framework/core"
+        "framework/files:framework/core"
+        "framework/menus:framework/core"
+        "framework/controls:framework/core framework/settings framework/files framework/menus"
+        "framework/runtime:framework/core framework/settings framework/files framework/menus framework/controls"
+        "window:framework"
+        "export:framework"
+        "app:framework window export"
+    )
+    bad=0
+    for rule in "${rules[@]}"; do
+        folder="${rule%%:*}"
+        read -ra may <<<"${rule#*:}"
+        while IFS=: read -r file line text; do
+            included="$(sed -E 's/.*#include "([^"]+)".*/\1/' <<<"$text")"
+            [[ "$included" == */* ]] || continue
+            ok=0
+            for prefix in "$folder" "${may[@]}"; do
+                [[ "$included" == "$prefix"/* ]] && ok=1
+            done
+            if [ "$ok" = 0 ]; then
+                echo "$file:$line: $folder may not include $included"
+                bad=1
+            fi
+        done < <(grep -rn '^#include "' "$folder" --include='*.cpp' --include='*.h' || true)
+    done
+    [ "$bad" = 0 ] || { echo "0 passed, 1 failed"; exit 1; }
+    echo "${#rules[@]} passed, 0 failed"
+    ;;
 *)
-    echo "usage: check.sh format|tidy|cppcheck SOURCE_DIR BUILD_DIR" >&2
+    echo "usage: check.sh format|tidy|cppcheck|layers SOURCE_DIR BUILD_DIR" >&2
     exit 2
     ;;
 esac
