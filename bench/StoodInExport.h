@@ -28,7 +28,7 @@ public:
     }
     ~StoodInExport()
     {
-        delete m_window.data();
+        framework::Window::closeAll();
         padbinder::FinalRelease();
     }
     StoodInExport(const StoodInExport &) = delete;

@@ -3,6 +3,8 @@
 
 // The backdrop picture: where it is looked for, that a loaded picture is
 // kept and a failed load is not, and what the window shows.
+#include "OpenWindow.h"
+
 #include "app/SingleInstances.h"
 #include "app/Startup.h"
 #include "framework/controls/ContentArea.h"
@@ -154,7 +156,7 @@ void BackdropTest::noPictureMeansNoBackdropAndATryNextTime()
 void BackdropTest::windowWithoutPictureIsBlack()
 {
     InstalledTree tree;
-    const std::unique_ptr<padbinder::Window1> window(padbinder::instance::Window1());
+    const OpenWindow window;
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QCOMPARE(window->backdrop(), nullptr);
     const QImage shot = window->contentArea().grab().toImage();
@@ -186,7 +188,7 @@ void BackdropTest::loadedPictureIsReadOnceAndKept()
 
 void BackdropTest::windowShowsThePictureBehindItsControls()
 {
-    const std::unique_ptr<padbinder::Window1> window(padbinder::instance::Window1());
+    const OpenWindow window;
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QCOMPARE(window->backdrop(), padbinder::p());
 

@@ -155,7 +155,7 @@ void ExportTest::initTestCase()
 
 void ExportTest::cleanupTestCase()
 {
-    delete m_window;
+    framework::Window::closeAll();
     padbinder::FinalRelease();
 }
 

@@ -6,6 +6,8 @@
 #include "FailCreation.h"
 #include "ReportRecorder.h"
 
+#include "OpenWindow.h"
+
 #include "app/MenuBar1.h"
 #include "app/SingleInstances.h"
 #include "app/Startup.h"
@@ -132,7 +134,7 @@ void MenuBarTest::windowShowsTheTree()
     QFETCH(QString, text);
     QFETCH(QKeySequence, keys);
 
-    const std::unique_ptr<padbinder::Window1> window(padbinder::instance::Window1());
+    const OpenWindow window;
     QMenuBar *bar = window->menuBar();
     const QList<QAction *> menus = bar->actions();
     QCOMPARE(menus.size(), 2);
@@ -153,7 +155,7 @@ void MenuBarTest::windowShowsTheTree()
 
 void MenuBarTest::windowAccessorsReturnTheirItems()
 {
-    const std::unique_ptr<padbinder::Window1> window(padbinder::instance::Window1());
+    const OpenWindow window;
     const auto bar = padbinder::instance::MenuBar1();
     const auto &edit = bar->Child(u"EditMenu"_s)->children();
     QCOMPARE(window->UntitledMenu1(), edit.at(1));
@@ -211,7 +213,7 @@ void MenuBarTest::quitEndsTheProgram()
 
 void MenuBarTest::editItemsAreDisabledWithoutATextField()
 {
-    const std::unique_ptr<padbinder::Window1> window(padbinder::instance::Window1());
+    const OpenWindow window;
     window->PopupMenu4()->setFocus();
     static_cast<framework::MenuBarView *>(window->menuBar())->refreshEnabled();
     for (const char *name : {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll"})

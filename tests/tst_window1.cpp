@@ -57,7 +57,7 @@ void Window1Test::initTestCase()
 
 void Window1Test::cleanupTestCase()
 {
-    delete m_window;
+    framework::Window::closeAll();
     padbinder::FinalRelease();
 }
 

@@ -46,7 +46,7 @@ template<class Kind> Kind *Window1::createControl(const QString &name, const QBy
     // later step throws. Found again by its name, as every later use finds it.
     addControl(name, *new Kind(&contentArea()));
     Kind *created = control<Kind>(name);
-    created->setFontUnit(0);
+    created->setFontUnit(framework::FontUnits::Default);
     created->applyProperties(block);
     return created;
 }

@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -15,6 +16,10 @@ namespace framework {
 
 class PropertySchema;
 struct Property;
+
+// The unit a control's text size is measured in. No block sets a text size,
+// so the unit is kept for the program to read back and changes nothing drawn.
+enum class FontUnits : std::uint8_t { Default = 0, Pixel = 1, Point = 2 };
 
 // What every control kind shares: a name under which its window keeps it,
 // settings applied from one property block, a font unit, a tab index and
@@ -32,8 +37,8 @@ public:
     // applies its entries in block order.
     void applyProperties(QByteArrayView block);
 
-    void setFontUnit(int unit) { m_fontUnit = unit; }
-    int fontUnit() const { return m_fontUnit; }
+    void setFontUnit(FontUnits unit) { m_fontUnit = unit; }
+    FontUnits fontUnit() const { return m_fontUnit; }
     int tabIndex() const { return m_tabIndex; }
 
     // Installs a handler for a named event of this one control. Handlers
@@ -54,7 +59,7 @@ private:
 
     QWidget &m_widget;
     const PropertySchema &m_schema;
-    int m_fontUnit = 0;
+    FontUnits m_fontUnit = FontUnits::Default;
     int m_tabIndex = 0;
     std::vector<std::pair<QString, std::function<void()>>> m_handlers;
 };

@@ -171,24 +171,22 @@ void Window::applyFrame()
 void Window::addControl(const QString &name, Control &control)
 {
     control.widget().setObjectName(name);
+    m_controls.push_back(&control);
 }
 
-Control *Window::findControl(const QString &name) const
+Control &Window::findControl(const QString &name) const
 {
-    auto *widget = m_content->findChild<QWidget *>(name, Qt::FindDirectChildrenOnly);
-    auto *found = dynamic_cast<Control *>(widget);
-    if (!found)
+    // By the name it has now: a control's block may rename it.
+    const auto found = std::find_if(m_controls.begin(), m_controls.end(),
+                                    [&name](const Control *c) { return c->widget().objectName() == name; });
+    if (found == m_controls.end())
         throw NilObjectException(u"The window has no control named \"%1\"."_s.arg(name));
-    return found;
+    return **found;
 }
 
 void Window::applyTabOrder()
 {
-    std::vector<Control *> controls;
-    for (QObject *child : m_content->children()) {
-        if (auto *control = dynamic_cast<Control *>(child))
-            controls.push_back(control);
-    }
+    std::vector<Control *> controls = m_controls;
     std::stable_sort(controls.begin(), controls.end(),
                      [](const Control *a, const Control *b) { return a->tabIndex() < b->tabIndex(); });
     QWidget *previous = nullptr;

@@ -7,8 +7,11 @@
 
 #include <QByteArrayView>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
+#include <type_traits>
+#include <vector>
 
 namespace framework {
 
@@ -28,9 +31,10 @@ public:
     const QString &fullClassName() const { return m_fullClassName; }
 
     // The window constructor. If a step throws, the window is deleted and
-    // the exception passes on; otherwise the open window is returned and Qt
-    // owns it from then on (deleted on close or at runtime exit).
-    template<class W> static W *construct(std::unique_ptr<W> window)
+    // the exception passes on; otherwise Qt owns the open window from then on
+    // (deleted on close or at runtime exit), and everyone else watches it
+    // through a QPointer, which clears when it goes.
+    template<class W> static QPointer<W> construct(std::unique_ptr<W> window)
     {
         runConstruction(*window);
         return window.release();
@@ -59,7 +63,8 @@ public:
     void addControl(const QString &name, Control &control);
     template<class T> T *control(const QString &name) const
     {
-        if (auto *typed = dynamic_cast<T *>(findControl(name)))
+        static_assert(std::is_base_of_v<Control, T>, "a control kind");
+        if (auto *typed = dynamic_cast<T *>(&findControl(name)))
             return typed;
         throw NilObjectException(
             QStringLiteral("The control \"%1\" is not of the kind asked for.").arg(name));
@@ -73,13 +78,16 @@ protected:
 
 private:
     static void runConstruction(Window &window);
-    Control *findControl(const QString &name) const;
+    Control &findControl(const QString &name) const;
     void applyTabOrder();
     void applyFrame();
 
     QString m_fullClassName;
     ContentArea *m_content;
     std::shared_ptr<MenuBar> m_menuBar;
+    // The controls in the order they were added. They are children of the
+    // content area, so they live exactly as long as the window.
+    std::vector<Control *> m_controls;
     bool m_open = true;
 
     // Settings that take effect together once the block has been read.
