@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 padbinder developers
 // SPDX-License-Identifier: MIT
 
-// The settings-block format: exact bytes, the program's 30 blocks, and the
-// refusal of damaged blocks before anything is applied.
+// The settings-block format: exact bytes, the program's 30 blocks in their
+// kinds' order, and the refusal of damaged blocks before anything is applied.
 #include "framework/controls/Label.h"
 #include "framework/settings/PropertyBlock.h"
 #include "framework/settings/PropertySchema.h"
@@ -12,6 +12,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -23,6 +24,7 @@ using framework::Rgb;
 using padbinder::Window1Properties;
 
 Q_DECLARE_METATYPE(PropertyValue)
+Q_DECLARE_METATYPE(Property)
 Q_DECLARE_METATYPE(const PropertySchema *)
 
 namespace {
@@ -69,6 +71,9 @@ private Q_SLOTS:
     void sharedControlValues_data();
     void sharedControlValues();
     void actionListText();
+    void blockTakesItsKindsOrder();
+    void refusesValuesThatDoNotMakeABlock_data();
+    void refusesValuesThatDoNotMakeABlock();
     void refusesDamagedBlocks_data();
     void refusesDamagedBlocks();
     void damagedBlockChangesNothing();
@@ -333,6 +338,48 @@ void PropertyBlockTest::refusesDamagedBlocks_data()
     QTest::newRow("boolean not 0 or 1")
         << QByteArray("Bold \x02", 6)
         << u"a boolean byte of 2 (only 0 and 1 are valid) at key \"Bold\", offset 0"_s;
+}
+
+void PropertyBlockTest::blockTakesItsKindsOrder()
+{
+    const QByteArray block = Window1Properties::window();
+    std::vector<Property> values = PropertyBlock::decode(block, PropertySchema::window());
+    std::reverse(values.begin(), values.end());
+    QCOMPARE(PropertyBlock::encode(PropertySchema::window(), values), block);
+}
+
+void PropertyBlockTest::refusesValuesThatDoNotMakeABlock_data()
+{
+    QTest::addColumn<QByteArray>("dropped");
+    QTest::addColumn<Property>("added");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("a key without its value") << "Title"_ba << Property{} << u"no value for \"Title\""_s;
+    QTest::newRow("a key the kind does not have") << QByteArray() << Property{"Caption", u"Submit"_s}
+                                                  << u"a value for a key it does not have, \"Caption\""_s;
+    QTest::newRow("a value of the wrong type")
+        << "Width"_ba << Property{"Width", u"439"_s} << u"a value of the wrong type for \"Width\""_s;
+    QTest::newRow("a second value") << QByteArray() << Property{"Visible", false}
+                                    << u"a second value for \"Visible\""_s;
+}
+
+void PropertyBlockTest::refusesValuesThatDoNotMakeABlock()
+{
+    QFETCH(QByteArray, dropped);
+    QFETCH(Property, added);
+    QFETCH(QString, message);
+
+    std::vector<Property> values =
+        PropertyBlock::decode(Window1Properties::window(), PropertySchema::window());
+    std::erase_if(values, [&dropped](const Property &p) { return p.key == dropped; });
+    if (!added.key.isEmpty())
+        values.push_back(added);
+    try {
+        PropertyBlock::encode(PropertySchema::window(), values);
+        QFAIL("the values were accepted");
+    } catch (const framework::PropertyBlockException &e) {
+        QCOMPARE(e.message(), u"Invalid window settings: "_s + message);
+    }
 }
 
 void PropertyBlockTest::refusesDamagedBlocks()

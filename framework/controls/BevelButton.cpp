@@ -32,11 +32,8 @@ bool BevelButton::applyOwnProperty(const Property &p)
     } else if (key == "AcceptFocus") {
         if (!values::flag(p))
             setFocusPolicy(Qt::NoFocus);
-    } else if (key == "HasMenu" || key == "Value" || key == "ButtonType" || key == "MenuValue"
-               || key == "BackColor" || key.startsWith("Caption") || key.startsWith("Icon")
-               || key == "Bevel") {
-        // Bevel style, caption and icon placement, menus and toggling have no
-        // use for a plain push button with a text caption and no menu.
+    } else if (key == "BackColor") {
+        // Only over a back colour of its own (HasBackColor, read before it).
     } else {
         return false;
     }

@@ -52,6 +52,8 @@ void Control::applyProperties(QByteArrayView block)
     const std::vector<Property> properties = PropertyBlock::decode(block, m_schema);
     Pending pending{m_widget.geometry(), m_widget.font(), false};
     for (const Property &property : properties) {
+        if (m_schema.ignores(property.key))
+            continue;
         if (!applyOwnProperty(property))
             applySharedProperty(property, pending);
     }
@@ -99,9 +101,6 @@ void Control::applySharedProperty(const Property &p, Pending &pending)
     } else if (key == "Underline") {
         setFontStyle(pending, &QFont::underline, &QFont::setUnderline, flag(p));
     }
-    // Index, the Lock* anchors (fixed windows never resize), TabPanelIndex,
-    // AutoDeactivate, DataSource, DataField and InitialParent have no
-    // counterpart for a control placed directly in a fixed-size window.
 }
 
 void Control::addHandler(const QString &event, std::function<void()> handler)

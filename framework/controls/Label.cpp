@@ -34,8 +34,6 @@ bool Label::applyOwnProperty(const Property &p)
         setWordWrap(values::flag(p));
     } else if (key == "Selectable") {
         setTextInteractionFlags(values::flag(p) ? Qt::TextSelectableByMouse : Qt::NoTextInteraction);
-    } else if (key == "Transparent") {
-        // A QLabel never paints a background of its own: always transparent.
     } else {
         return false;
     }

@@ -103,6 +103,8 @@ void Window::applyProperties(QByteArrayView block)
     const std::vector<Property> properties = PropertyBlock::decode(block, PropertySchema::window());
     for (const Property &p : properties) {
         const QByteArray &key = p.key;
+        if (PropertySchema::window().ignores(key))
+            continue;
         if (key == "Width") {
             m_contentSize.setWidth(integer(p));
         } else if (key == "Height") {
@@ -136,8 +138,6 @@ void Window::applyProperties(QByteArrayView block)
         } else if (key == "MinimizeButton") {
             m_minimizeButton = flag(p);
         }
-        // Placement, Frame, Composite, LiveResize and MacProcID: the platform
-        // places and frames a document window itself, always composited.
     }
     applyFrame();
 }

@@ -7,6 +7,8 @@
 
 #include <QtEndian>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace framework {
@@ -126,6 +128,47 @@ private:
 };
 
 } // namespace
+
+QByteArray PropertyBlock::encode(const PropertySchema &schema, std::span<const Property> values)
+{
+    const auto refuse = [&schema](const QString &what, QByteArrayView key) {
+        throw PropertyBlockException(u"Invalid %1 settings: %2 \"%3\""_s.arg(
+            QLatin1StringView(schema.kindName()), what, QString::fromLatin1(key)));
+    };
+    // Values mostly come in the kind's order, so each search starts where the
+    // last one ended and usually finds its key at once.
+    QByteArray out;
+    std::size_t next = 0;
+    for (const PropertySchema::Field &field : schema.fields()) {
+        const QByteArrayView key(field.key.data(), static_cast<qsizetype>(field.key.size()));
+        const auto matches = [key](const Property &p) { return p.key == key; };
+        auto value = std::find_if(values.begin() + std::ptrdiff_t(std::min(next, values.size())),
+                                  values.end(), matches);
+        if (value == values.end())
+            value = std::find_if(values.begin(), values.end(), matches);
+        if (value == values.end())
+            refuse(u"no value for"_s, key);
+        if (static_cast<std::size_t>(field.type) != value->value.index())
+            refuse(u"a value of the wrong type for"_s, key);
+        next = std::size_t(value - values.begin()) + 1;
+        out.append(key);
+        out.append(' ');
+        appendValue(out, value->value);
+    }
+    // Every key found its value: any value left over is for a key the kind
+    // does not have, or a second one.
+    if (values.size() != schema.fields().size()) {
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const bool second = std::any_of(values.begin(), values.begin() + std::ptrdiff_t(i),
+                                            [&](const Property &p) { return p.key == values[i].key; });
+            if (second)
+                refuse(u"a second value for"_s, values[i].key);
+            if (!schema.typeOf(values[i].key))
+                refuse(u"a value for a key it does not have,"_s, values[i].key);
+        }
+    }
+    return out;
+}
 
 QByteArray PropertyBlock::encode(std::span<const Property> properties)
 {

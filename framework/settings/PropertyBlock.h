@@ -53,6 +53,11 @@ class PropertyBlock
 public:
     static QByteArray encode(std::span<const Property> properties);
     static QByteArray encode(std::initializer_list<Property> properties);
+    // A whole block of one kind, its entries in the kind's order whatever
+    // order the values come in. Throws PropertyBlockException when a key of
+    // the kind has no value, or a value has no key of the kind, the wrong
+    // type or a second value.
+    static QByteArray encode(const PropertySchema &schema, std::span<const Property> values);
 
     // Reads a whole block with the property types of one kind. Throws
     // PropertyBlockException naming the key and byte offset for a truncated
