@@ -18,9 +18,6 @@
 using namespace Qt::StringLiterals;
 
 namespace padbinder {
-namespace {
-framework::Runtime *g_runtime = nullptr;
-}
 
 int MainRoutine(const char *programPath)
 {
@@ -28,21 +25,18 @@ int MainRoutine(const char *programPath)
     QCoreApplication::setApplicationName(u"padbinder"_s);
     QCoreApplication::setApplicationVersion(QStringLiteral(PADBINDER_VERSION));
     QGuiApplication::setDesktopFileName(u"io.github.padbinder"_s);
-    g_runtime = &runtime;
-    _Main();
+    _Main(runtime);
     FinalRelease();
-    const int status = runtime.exit();
-    g_runtime = nullptr;
-    return status;
+    return runtime.exit();
 }
 
-void _Main()
+void _Main(framework::Runtime &runtime)
 {
     try {
-        g_runtime->initialize(&_Startup);
-        g_runtime->runEventLoop();
+        runtime.initialize(&_Startup);
+        runtime.runEventLoop();
     } catch (...) {
-        g_runtime->noteFailure();
+        runtime.noteFailure();
         framework::DefaultReport::show(std::current_exception());
     }
 }

@@ -3,6 +3,10 @@
 
 #pragma once
 
+namespace framework {
+class Runtime;
+}
+
 namespace padbinder {
 
 // The process: runtime initialisation, _Main, the final release, runtime
@@ -10,9 +14,10 @@ namespace padbinder {
 // ended the run. Command-line arguments are not read.
 int MainRoutine(const char *programPath);
 
-// Runs the start-up sequence and then the event loop; whatever escapes
-// either goes to the default report.
-void _Main();
+// Runs the start-up sequence and then the event loop of the runtime;
+// whatever escapes either goes to the default report, and the runtime then
+// exits with status 1.
+void _Main(framework::Runtime &runtime);
 
 // The start-up sequence, in this order.
 void _Startup();

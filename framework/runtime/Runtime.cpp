@@ -22,10 +22,6 @@ using namespace Qt::StringLiterals;
 namespace framework {
 namespace {
 
-// QApplication keeps references to argc and argv for its whole life.
-int g_argc = 1;
-char *g_argv[] = {nullptr, nullptr, nullptr, nullptr};
-
 // While it lives, Qt's fatal message ends the process with status 1 and one
 // line saying what is missing. Qt reports a GUI that cannot start (no
 // display, a display that does not answer, a plugin that cannot load) only
@@ -61,20 +57,18 @@ Runtime::Runtime(const char *programPath)
 {
     if (QCoreApplication::instance())
         return;
-    static QByteArray path;
-    path = programPath ? QByteArray(programPath) : QByteArrayLiteral("padbinder");
-    g_argv[0] = path.data();
-    static QByteArray platformOption = QByteArrayLiteral("-platform");
-    static QByteArray platform;
-    platform = GuiPlatform::preferred(GuiPlatform::Environment::current());
-    g_argc = 1;
-    if (!platform.isEmpty()) {
-        g_argv[g_argc++] = platformOption.data();
-        g_argv[g_argc++] = platform.data();
+    m_arguments = {programPath ? QByteArray(programPath) : QByteArrayLiteral("padbinder"),
+                   QByteArrayLiteral("-platform"),
+                   GuiPlatform::preferred(GuiPlatform::Environment::current())};
+    m_argv[0] = m_arguments[0].data();
+    if (!m_arguments[2].isEmpty()) {
+        m_argv[1] = m_arguments[1].data();
+        m_argv[2] = m_arguments[2].data();
+        m_argc = 3;
     }
     {
         const DisplayFailureGuard guard;
-        m_qtApplication = std::make_unique<QApplication>(g_argc, g_argv);
+        m_qtApplication = std::make_unique<QApplication>(m_argc, m_argv.data());
     }
     // Qt's own dialogs (the save dialog, its replace question, the report's
     // buttons) speak the user's language when Qt's translations are

@@ -3,6 +3,9 @@
 
 #pragma once
 
+#include <QByteArray>
+
+#include <array>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -51,6 +54,12 @@ public:
     static Application *application();
 
 private:
+    // QApplication keeps references to argc and argv for its whole life:
+    // declared before it, they outlive it. The program's path, then the
+    // platform option when one is needed.
+    std::array<QByteArray, 3> m_arguments;
+    std::array<char *, 4> m_argv{};
+    int m_argc = 1;
     std::unique_ptr<QApplication> m_qtApplication;
     std::unique_ptr<QTranslator> m_qtTranslator; // declared after: goes first
     int m_loopResult = 0;
