@@ -23,9 +23,8 @@ public:
         , m_saveDialog([this](framework::Platform &services) {
             services.askWhereToSave = [this](const QString &, const QString &) { return m_target; };
         })
-    {
-        m_window = padbinder::instance::Window1();
-    }
+        , m_window(padbinder::instance::Window1())
+    { }
     ~StoodInExport()
     {
         framework::Window::closeAll();

@@ -100,6 +100,10 @@ void Control::applySharedProperty(const Property &p, Pending &pending)
         setFontStyle(pending, &QFont::italic, &QFont::setItalic, flag(p));
     } else if (key == "Underline") {
         setFontStyle(pending, &QFont::underline, &QFont::setUnderline, flag(p));
+    } else {
+        // The kind's table says the key is applied, so some branch must be
+        // here or in the kind's own applier (every block is applied in tests).
+        Q_ASSERT_X(false, "Control::applySharedProperty", p.key.constData());
     }
 }
 

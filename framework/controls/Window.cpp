@@ -137,6 +137,9 @@ void Window::applyProperties(QByteArrayView block)
             m_maximizeButton = flag(p);
         } else if (key == "MinimizeButton") {
             m_minimizeButton = flag(p);
+        } else {
+            // The table says the key is applied: its branch is missing here.
+            Q_ASSERT_X(false, "Window::applyProperties", key.constData());
         }
     }
     applyFrame();
