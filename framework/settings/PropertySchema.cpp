@@ -132,31 +132,19 @@ constexpr auto kBevelButton = joined(kPlacement,
                                      },
                                      kPlainFont);
 
+constexpr PropertySchema kWindowSchema("window", kWindow);
+constexpr PropertySchema kLabelSchema("label", kLabel);
+constexpr PropertySchema kPopupMenuSchema("drop-down list", kPopupMenu);
+constexpr PropertySchema kBevelButtonSchema("push button", kBevelButton);
+
 } // namespace
 
-const PropertySchema &PropertySchema::window()
-{
-    static constexpr PropertySchema schema("window", kWindow);
-    return schema;
-}
-
-const PropertySchema &PropertySchema::label()
-{
-    static constexpr PropertySchema schema("label", kLabel);
-    return schema;
-}
-
-const PropertySchema &PropertySchema::popupMenu()
-{
-    static constexpr PropertySchema schema("drop-down list", kPopupMenu);
-    return schema;
-}
-
-const PropertySchema &PropertySchema::bevelButton()
-{
-    static constexpr PropertySchema schema("push button", kBevelButton);
-    return schema;
-}
+// clang-format off
+const PropertySchema &PropertySchema::window() { return kWindowSchema; }
+const PropertySchema &PropertySchema::label() { return kLabelSchema; }
+const PropertySchema &PropertySchema::popupMenu() { return kPopupMenuSchema; }
+const PropertySchema &PropertySchema::bevelButton() { return kBevelButtonSchema; }
+// clang-format on
 
 const PropertySchema::Field *PropertySchema::field(QByteArrayView key) const
 {

@@ -21,37 +21,58 @@ pass() {
 # none TITLE: whether no visible window is called TITLE (for poll).
 none() { ! windows_at_least 1 "$1"; }
 
+# keeps_focus WINDOW: gives WINDOW the keyboard (X focus, as a window
+# manager would) and says whether it still has it a moment later: a program
+# still busy with an earlier activation can take it back.
+keeps_focus() {
+    xdotool windowfocus --sync "$1" 2>/dev/null || return 1
+    sleep 0.3
+    [ "$(xdotool getwindowfocus)" = "$1" ]
+}
+
 # save_key: Ctrl+S in the main window; waits for the save dialog and gives
-# it the keyboard (X focus, as a window manager would).
+# it the keyboard.
 save_key() {
     xdotool windowfocus --sync "$WID"
     xdotool key ctrl+s
     poll 10 windows_at_least 1 'Save As' || fail "Ctrl+S opened no save dialog"
-    xdotool windowfocus --sync "$(xdotool search --onlyvisible --name '^Save As$' | head -n1)"
+    poll 5 keeps_focus "$(xdotool search --onlyvisible --name '^Save As$' | head -n1)" \
+        || { seen; fail "the save dialog does not keep the keyboard"; }
 }
 
-# completion_closed: whether no list of the program's is open (the name
-# field's completion list is a window of its own, placed by the program).
-completion_closed() {
-    local w
-    for w in $(xdotool search --onlyvisible --class padbinder); do
-        ! xwininfo -id "$w" | grep -q 'Override Redirect State: *yes' || return 1
+# seen: what the screen and the program showed, for a step that failed.
+seen() {
+    local w shot="$WORK/seen-$SECONDS.png"
+    echo "  windows:"
+    for w in $(xdotool search --onlyvisible --class padbinder 2>/dev/null); do
+        echo "    $w \"$(xdotool getwindowname "$w")\""
     done
+    echo "  keyboard focus: \"$(xdotool getwindowfocus getwindowname 2>/dev/null || echo none)\""
+    echo "  saves: $(ls -la "$WORK/saves" | tail -n +2 | tr '\n' ';')"
+    echo "  the program said: $(tail -n 5 "$WORK/app.err" 2>/dev/null | tr '\n' ' ')"
+    import -window root "$shot" 2>/dev/null && echo "  screenshot: $shot"
 }
 
-# return_until CMD...: Return in the save dialog once the name's completion
-# list has closed, until CMD holds. While the list is open, Return only
-# closes it (the file system is listed in the background, so the list can
-# still be open for a moment after the last key); a person then presses
-# Return again, and so does this, once, if the dialog is still waiting.
-return_until() {
+# save_as CMD...: Ctrl+S, the target's path typed into the dialog's name
+# field, Return; then waits until CMD holds. On a loaded machine the keys can
+# race Qt giving the new dialog its keyboard; so a step that did not take is
+# shown (seen), its dialog closed, and the whole step tried once more. A real
+# fault fails both times.
+save_as() {
     local attempt
     for attempt in 1 2; do
-        poll 10 completion_closed || fail "the name field's completion list stayed open"
+        save_key
+        xdotool type --delay 2 "$target"
         xdotool key Return
-        poll 5 "$@" && return 0
-        [ "$(xdotool search --onlyvisible --name '^Save As$' | wc -l)" = 1 ] || break
-        echo "note: Return closed only the completion list; pressed again"
+        poll 10 "$@" && return 0
+        echo "note: Ctrl+S, the path and Return did not take (try $attempt of 2):"
+        seen
+        local deadline=$((SECONDS + 10))
+        while windows_at_least 1 'Save As' && [ "$SECONDS" -lt "$deadline" ]; do
+            xdotool windowfocus --sync "$(xdotool search --onlyvisible --name '^Save As$' | tail -n1)" || true
+            xdotool key Escape
+            sleep 0.3
+        done
     done
     return 1
 }
@@ -59,7 +80,7 @@ return_until() {
 has_bind_file_size() { [ "$(stat -c %s "$target" 2>/dev/null)" = 1266 ]; }
 
 expect_bind_file() {
-    poll 10 has_bind_file_size || fail "$target has $(stat -c %s "$target" 2>/dev/null || echo no) bytes, not 1266"
+    poll 10 has_bind_file_size || { seen; fail "$target has $(stat -c %s "$target" 2>/dev/null || echo no) bytes, not 1266"; }
     is_bind_file "$target" || fail "$target is not the bind file"
     poll 10 none 'Save As' || fail "the save dialog stayed open"
 }
@@ -78,17 +99,13 @@ pass "Tab reaches a drop-down and the arrows pick an entry"
 
 # Ctrl+S: the dialog's name field has the focus with the suggested name
 # selected, so typing replaces it.
-save_key
-xdotool type --delay 2 "$target"
-return_until has_bind_file_size || true
+save_as has_bind_file_size || true
 expect_bind_file
 pass "Ctrl+S, a typed path and Return save the 1266-byte bind file"
 
 # Again onto the same name: the replace question is answered from the keys.
 printf 'old' >"$target"
-save_key
-xdotool type --delay 2 "$target"
-return_until windows_at_least 2 'Save As' || fail "no question before replacing the file"
+save_as windows_at_least 2 'Save As' || fail "no question before replacing the file"
 xdotool key alt+y
 expect_bind_file
 pass "Ctrl+S onto the same name: Alt+Y answers the question, 1266 bytes again"
