@@ -5,6 +5,7 @@
 
 #include "BevelButton.h"
 #include "PopupMenu.h"
+
 #include "framework/files/Picture.h"
 
 #include <QApplication>

@@ -6,8 +6,8 @@
 #include "PopupMenuAccessible.h"
 
 #include "framework/settings/PropertySchema.h"
-
 #include "framework/settings/PropertyValues.h"
+
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QItemSelectionModel>

@@ -5,6 +5,7 @@
 
 #include "ContentArea.h"
 #include "Control.h"
+
 #include "framework/menus/MenuBar.h"
 #include "framework/menus/MenuBarView.h"
 #include "framework/settings/PropertyBlock.h"

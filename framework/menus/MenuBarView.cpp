@@ -5,6 +5,7 @@
 
 #include "MenuBar.h"
 #include "QuitMenuItem.h"
+
 #include "framework/core/ExceptionPolicy.h"
 
 #include <QApplication>

@@ -21,8 +21,11 @@ void appendBigEndian(QByteArray &out, std::uint32_t value)
     out.append(bytes, 4);
 }
 
-void appendValue(QByteArray &out, const PropertyValue &value)
+// One entry: the key, a blank, the value with no type tag.
+void appendEntry(QByteArray &out, QByteArrayView key, const PropertyValue &value)
 {
+    out.append(key);
+    out.append(' ');
     if (const auto *text = std::get_if<QString>(&value)) {
         const QByteArray utf8 = text->toUtf8();
         appendBigEndian(out, static_cast<std::uint32_t>(utf8.size()));
@@ -151,9 +154,7 @@ QByteArray PropertyBlock::encode(const PropertySchema &schema, std::span<const P
         if (static_cast<std::size_t>(field.type) != value->value.index())
             refuse(u"a value of the wrong type for"_s, key);
         next = std::size_t(value - values.begin()) + 1;
-        out.append(key);
-        out.append(' ');
-        appendValue(out, value->value);
+        appendEntry(out, key, value->value);
     }
     // Every key found its value: any value left over is for a key the kind
     // does not have, or a second one.
@@ -173,11 +174,8 @@ QByteArray PropertyBlock::encode(const PropertySchema &schema, std::span<const P
 QByteArray PropertyBlock::encode(std::span<const Property> properties)
 {
     QByteArray out;
-    for (const Property &property : properties) {
-        out.append(property.key);
-        out.append(' ');
-        appendValue(out, property.value);
-    }
+    for (const Property &property : properties)
+        appendEntry(out, property.key, property.value);
     return out;
 }
 

@@ -28,7 +28,7 @@ run_save() {
         [ "$SECONDS" -ge "$deadline" ] && fail "no save dialog (kill point ${1:-none})"
         sleep 0.05
     done
-    xdotool windowfocus --sync "$dialog"
+    give_keyboard "$dialog"
     xdotool type --delay 2 "$target"
     xdotool key Return
     # The replace question, answered Yes.

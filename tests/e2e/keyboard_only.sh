@@ -21,23 +21,13 @@ pass() {
 # none TITLE: whether no visible window is called TITLE (for poll).
 none() { ! windows_at_least 1 "$1"; }
 
-# keeps_focus WINDOW: gives WINDOW the keyboard (X focus, as a window
-# manager would) and says whether it still has it a moment later: a program
-# still busy with an earlier activation can take it back.
-keeps_focus() {
-    xdotool windowfocus --sync "$1" 2>/dev/null || return 1
-    sleep 0.3
-    [ "$(xdotool getwindowfocus)" = "$1" ]
-}
-
 # save_key: Ctrl+S in the main window; waits for the save dialog and gives
 # it the keyboard.
 save_key() {
     xdotool windowfocus --sync "$WID"
     xdotool key ctrl+s
     poll 10 windows_at_least 1 'Save As' || fail "Ctrl+S opened no save dialog"
-    poll 5 keeps_focus "$(xdotool search --onlyvisible --name '^Save As$' | head -n1)" \
-        || { seen; fail "the save dialog does not keep the keyboard"; }
+    give_keyboard "$(xdotool search --onlyvisible --name '^Save As$' | head -n1)"
 }
 
 # seen: what the screen and the program showed, for a step that failed.
@@ -69,7 +59,7 @@ save_as() {
         seen
         local deadline=$((SECONDS + 10))
         while windows_at_least 1 'Save As' && [ "$SECONDS" -lt "$deadline" ]; do
-            xdotool windowfocus --sync "$(xdotool search --onlyvisible --name '^Save As$' | tail -n1)" || true
+            keeps_focus "$(xdotool search --onlyvisible --name '^Save As$' | tail -n1)" || true
             xdotool key Escape
             sleep 0.3
         done

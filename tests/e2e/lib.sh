@@ -60,6 +60,22 @@ windows_at_least() {
     [ "$(xdotool search --onlyvisible --name "^$2\$" 2>/dev/null | wc -l)" -ge "$1" ]
 }
 
+# keeps_focus WINDOW: gives WINDOW the keyboard (X focus, as a window
+# manager would) and says whether it still has it a moment later: with no
+# window manager, a program still busy activating another of its windows
+# can take it back, and the next keys would go there.
+keeps_focus() {
+    xdotool windowfocus --sync "$1" 2>/dev/null || return 1
+    sleep 0.3
+    [ "$(xdotool getwindowfocus)" = "$1" ]
+}
+
+# give_keyboard WINDOW: gives WINDOW the keyboard and waits until it keeps it.
+give_keyboard() {
+    poll 5 keeps_focus "$1" || fail "\"$(xdotool getwindowname "$1" 2>/dev/null)\" does not keep the keyboard;" \
+        "it is with \"$(xdotool getwindowfocus getwindowname 2>/dev/null || echo none)\""
+}
+
 # Starts Xvfb on a free display and exports DISPLAY.
 start_display() {
     local number="$WORK/display"

@@ -32,7 +32,7 @@ save_to() {
     xdotool windowfocus --sync "$WID"
     xdotool key ctrl+s
     poll 10 windows_at_least 1 'Save As' || fail "Ctrl+S opened no save dialog"
-    xdotool windowfocus --sync "$(xdotool search --onlyvisible --name '^Save As$' | head -n1)"
+    give_keyboard "$(xdotool search --onlyvisible --name '^Save As$' | head -n1)"
     xdotool type --delay 2 "$1"
     xdotool key Return
 }
@@ -54,7 +54,7 @@ save_to "$locked/new"
 poll 10 windows_at_least 1 padbinder || fail "no report for a new file in the locked folder"
 grep -q "Cannot create file $locked/new: Permission denied" "$WORK/app.err" \
     || fail "the report does not name the file and the reason: $(cat "$WORK/app.err")"
-xdotool windowfocus --sync "$(xdotool search --onlyvisible --name '^padbinder$' | head -n1)"
+give_keyboard "$(xdotool search --onlyvisible --name '^padbinder$' | head -n1)"
 xdotool key Return
 [ ! -e "$locked/new" ] || fail "a new file was made in the locked folder"
 echo "ok: a new file in that folder is refused with the file and the reason"

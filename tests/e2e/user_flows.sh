@@ -40,7 +40,7 @@ save_as() {
     click_content 326 482 # Submit
     local dialog
     dialog="$(wait_window 'Save As')"
-    xdotool windowfocus --sync "$dialog"
+    give_keyboard "$dialog"
     xdotool key ctrl+a
     xdotool type --delay 2 "$1"
     xdotool key Return
@@ -121,7 +121,7 @@ pass "saved over the file: 1266 bytes again"
 stamp="$(stat -c %Y.%s "$WORK/saves/UserSettingsCode")"
 click_content 326 482
 dialog="$(wait_window 'Save As')"
-xdotool windowfocus --sync "$dialog"
+give_keyboard "$dialog"
 xdotool key Escape
 wait_gone 'Save As'
 [ "$(ls "$WORK/saves")" = UserSettingsCode ] || fail "cancel left files: $(ls "$WORK/saves")"
@@ -131,7 +131,7 @@ pass "cancel writes nothing"
 # --- A folder that does not exist: one report, and the program goes on.
 save_as "$WORK/missing/UserSettingsCode"
 report="$(wait_window padbinder)"
-xdotool windowfocus --sync "$report"
+give_keyboard "$report"
 xdotool key Return
 wait_gone padbinder
 [ ! -e "$WORK/missing" ] || fail "something was created for a missing folder"
