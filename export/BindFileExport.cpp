@@ -10,8 +10,6 @@
 #include "framework/files/BinaryStream.h"
 #include "framework/files/FolderItem.h"
 
-using namespace Qt::StringLiterals;
-
 namespace padbinder {
 
 void BindFileExport::run()
@@ -25,8 +23,7 @@ void BindFileExport::run()
     framework::FolderItem file(chosen);
     const std::unique_ptr<framework::BinaryStream> stream = file.createBinaryFile(kFileType);
     if (!stream)
-        throw framework::NilObjectException(
-            u"Cannot create file %1:\n%2"_s.arg(file.nativePath(), file.lastError()));
+        throw framework::NilObjectException(file.lastError());
 
     for (const BindSegment &segment : kBindSegments)
         stream->write(segment.text());

@@ -19,13 +19,13 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <QProcess>
 
+#include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -53,28 +53,26 @@ QStringList entriesOf(const QTemporaryDir &dir)
     return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
-// A save file whose nth write fails, as a device on a failing disk would.
-class FailingSaveFile : public QSaveFile
+// A disk that fails the nth write handed to it, as a failing disk would.
+class FailingWrites
 {
 public:
-    FailingSaveFile(const QString &path, int failingWrite)
-        : QSaveFile(path)
-        , m_failingWrite(failingWrite)
+    explicit FailingWrites(int failing, int error)
+        : m_standIn([this, failing, error](framework::Platform &services) {
+            services.writeAt = [this, failing, error, real = services.writeAt](
+                                   int handle, qint64 offset, QByteArrayView bytes) -> qint64 {
+                if (++m_writes == failing) {
+                    errno = error;
+                    return -1;
+                }
+                return real(handle, offset, bytes);
+            };
+        })
     { }
 
-protected:
-    qint64 writeData(const char *data, qint64 length) override
-    {
-        if (++m_writes == m_failingWrite) {
-            setErrorString(u"Input/output error"_s);
-            return -1;
-        }
-        return QSaveFile::writeData(data, length);
-    }
-
 private:
-    int m_failingWrite;
     int m_writes = 0;
+    framework::Platform::StandIn m_standIn;
 };
 
 // Lowers the soft file-size limit while it lives; the kernel then refuses
@@ -327,7 +325,7 @@ void ExportTest::failedWriteLeavesTheOldFileIntact_data()
     QTest::addColumn<bool>("fromTheSystem");
     QTest::addColumn<QString>("reason");
 
-    QTest::newRow("fifth write fails") << false << u"Input/output error"_s;
+    QTest::newRow("the disk fails the write") << false << u"Input/output error"_s;
     QTest::newRow("file size limit") << true << u"File too large"_s;
 }
 
@@ -346,11 +344,7 @@ void ExportTest::failedWriteLeavesTheOldFileIntact()
         QVERIFY(limit.active());
         pressSubmit();
     } else {
-        const framework::Platform::StandIn failingDisk([](framework::Platform &services) {
-            services.openSaveDevice = [](const QString &path) {
-                return std::make_unique<FailingSaveFile>(path, 5);
-            };
-        });
+        const FailingWrites failingDisk(1, EIO);
         pressSubmit();
     }
 

@@ -6,9 +6,11 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QSaveFile>
 
 #include <cstdio>
+#if defined(Q_OS_UNIX)
+#include <unistd.h>
+#endif
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -61,7 +63,11 @@ Platform Platform::real()
     Platform services;
     services.askWhereToSave = &askWithFileDialog;
     services.report = &reportOnStderrAndInABox;
-    services.openSaveDevice = [](const QString &path) { return std::make_unique<QSaveFile>(path); };
+#if defined(Q_OS_UNIX)
+    services.writeAt = [](int handle, qint64 offset, QByteArrayView bytes) -> qint64 {
+        return ::pwrite(handle, bytes.data(), size_t(bytes.size()), off_t(offset));
+    };
+#endif
     services.decodePicture = &decodeWithQt;
     services.executablePath = [] { return QCoreApplication::applicationFilePath(); };
     services.mayCreate = [](const std::type_info &) { return true; };

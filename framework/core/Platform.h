@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <QByteArrayView>
 #include <QPixmap>
 #include <QString>
 
@@ -10,13 +11,11 @@
 #include <memory>
 #include <typeinfo>
 
-class QSaveFile;
-
 namespace framework {
 
 // The services the program takes from outside itself: the person at the
-// screen (where to save, the report of an error), the disk (the device a
-// file is written through, the picture decoder), the process (where its
+// screen (where to save, the report of an error), the disk (the writes of
+// a file's bytes, the picture decoder), the process (where its
 // executable is) and object creation, which may give none.
 //
 // Product code asks for each through Platform::current(), so every call that
@@ -30,8 +29,9 @@ public:
     std::function<QString(const QString &mimeFilter, const QString &suggestedName)> askWhereToSave;
     // Tells the user of an error nothing handled.
     std::function<void(const QString &className, const QString &message)> report;
-    // The device a new file's bytes go through (opened by the caller).
-    std::function<std::unique_ptr<QSaveFile>(const QString &path)> openSaveDevice;
+    // Writes bytes to an open file at an offset, as the system's pwrite
+    // does: the count written, or -1 with errno set.
+    std::function<qint64(int handle, qint64 offset, QByteArrayView bytes)> writeAt;
     // A picture file's pixels; a null pixmap when it cannot be read as one.
     std::function<QPixmap(const QString &path)> decodePicture;
     // The running program's executable as the system names it; empty if

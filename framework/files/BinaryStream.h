@@ -3,23 +3,21 @@
 
 #pragma once
 
+#include "SaveFailure.h"
+
 #include <QByteArrayView>
 #include <QString>
 
 #include <memory>
 
-class QSaveFile;
-
 namespace framework {
 
-// A binary file being written. The bytes go to a temporary file beside the
-// target, which replaces the target only when close() has written, flushed
-// and synced every byte; the folder is then synced so that the new name
-// survives a power cut. A stream dropped without close(), or one whose write
-// or close failed, leaves the target as it was and no temporary file.
-// Two exceptions: where the folder refuses a temporary file but the existing
-// file is writable, the file is written in place (a failure then leaves it
-// cut short); and only a regular file, or a link to one, is ever replaced.
+class DurableSave;
+
+// A binary file being written, whole or not at all (DurableSave says how):
+// the target changes only when close() has put every byte on disk, and a
+// stream dropped without close(), or one whose write or close failed, leaves
+// the target as it was and no temporary file.
 class BinaryStream
 {
 public:
@@ -27,22 +25,23 @@ public:
     BinaryStream(const BinaryStream &) = delete;
     BinaryStream &operator=(const BinaryStream &) = delete;
 
-    // Opens a new stream for the file at path; none, with the reason in
-    // *error, when it cannot be created.
-    static std::unique_ptr<BinaryStream> create(const QString &path, QString *error);
+    // Opens a new stream for the file at path; none, with *failure filled
+    // in, when it cannot be created.
+    static std::unique_ptr<BinaryStream> create(const QString &path, SaveFailure *failure);
 
-    // Appends the bytes as they are. Throws IOException naming the file and
-    // the reason.
+    // Appends the bytes as they are. Throws IOException with the failure's
+    // message.
     void write(QByteArrayView bytes);
-    // Puts the file in place. Throws IOException naming the file and the
-    // reason; the target is then untouched.
+    // Puts the file in place. Throws IOException with the failure's message,
+    // which also says what the file now holds.
     void close();
 
 private:
-    explicit BinaryStream(std::unique_ptr<QSaveFile> file);
-    [[noreturn]] void fail(const QString &reason);
+    explicit BinaryStream(std::unique_ptr<DurableSave> save);
+    [[noreturn]] void fail(const SaveFailure &failure);
 
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<DurableSave> m_save;
+    QString m_path;
     bool m_done = false;
 };
 

@@ -55,8 +55,8 @@ std::shared_ptr<const Picture> FolderItem::openAsPicture() const
 
 std::unique_ptr<BinaryStream> FolderItem::createBinaryFile(const QString & /*typeName*/)
 {
-    m_lastError.clear();
-    return BinaryStream::create(m_path, &m_lastError);
+    m_lastFailure = {};
+    return BinaryStream::create(m_path, &m_lastFailure);
 }
 
 } // namespace framework

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "SaveFailure.h"
+
 #include <QString>
 
 #include <memory>
@@ -35,13 +37,14 @@ public:
     std::shared_ptr<const Picture> openAsPicture() const;
 
     // A stream writing a new file here; none when it cannot be created,
-    // with the reason in lastError(). The type name sets no attributes.
+    // with the report to show in lastError() ("Cannot create file %1:\n%2",
+    // the file and the reason). The type name sets no attributes.
     std::unique_ptr<BinaryStream> createBinaryFile(const QString &typeName);
-    const QString &lastError() const { return m_lastError; }
+    QString lastError() const { return m_lastFailure.message(); }
 
 private:
     QString m_path;
-    QString m_lastError;
+    SaveFailure m_lastFailure;
 };
 
 } // namespace framework

@@ -66,7 +66,7 @@ echo "the program makes $calls calls that touch the folder:"
 sed 's/^/    /' "$WORK/calls.log"
 # The save begins where the new file is created: an unnamed file opened on
 # the folder itself. The calls before it are the dialog's look at the name.
-first="$(grep -n -m1 -E "^[0-9]+ open(at)? $saves\$" "$WORK/calls.log" | cut -d: -f1)"
+first="$(grep -n -m1 -E "^[0-9]+ open(at)? $saves(/\\.)?\$" "$WORK/calls.log" | cut -d: -f1)"
 [ -n "$first" ] || fail "no creation of the new file among the calls"
 
 failures=0
@@ -94,7 +94,7 @@ for at in $(seq "$first" "$calls"); do
     # A complete temporary file may stay beside the target only between its
     # link and the rename, and then it must hold the whole bind file.
     for leftover in $left; do
-        [[ "$leftover" == UserSettingsCode.?????? ]] \
+        [[ "$leftover" == .save-?????? ]] \
             || { echo "FAIL: unexpected file $leftover"; failures=$((failures + 1)); }
         is_bind_file "$saves/$leftover" \
             || { echo "FAIL: the leftover $leftover is not the whole bind file"; failures=$((failures + 1)); }

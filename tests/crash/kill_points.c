@@ -10,6 +10,7 @@
  * line per counted call: its number, its name and what it touched. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <stdarg.h>
 #include <stdio.h>
@@ -74,6 +75,21 @@ static void fdPoint(const char *call, int fd)
         point(call, target);
 }
 
+/* A path given relative to a folder's descriptor, as the *at calls take it. */
+static void atPoint(const char *call, int dirfd, const char *path)
+{
+    if (!path || path[0] == '/' || dirfd == AT_FDCWD) {
+        pathPoint(call, path);
+        return;
+    }
+    char full[4096];
+    if (!fdInside(dirfd, full, sizeof full))
+        return;
+    const size_t length = strlen(full);
+    snprintf(full + length, sizeof full - length, "/%s", path);
+    point(call, full);
+}
+
 #define REAL(name, type) ((type)dlsym(RTLD_NEXT, name))
 
 static mode_t modeOf(int flags, va_list arguments)
@@ -108,7 +124,7 @@ int openat(int dirfd, const char *path, int flags, ...)
     va_start(arguments, flags);
     const mode_t mode = modeOf(flags, arguments);
     va_end(arguments);
-    pathPoint("openat", path);
+    atPoint("openat", dirfd, path);
     return REAL("openat", int (*)(int, const char *, int, ...))(dirfd, path, flags, mode);
 }
 
@@ -118,7 +134,7 @@ int openat64(int dirfd, const char *path, int flags, ...)
     va_start(arguments, flags);
     const mode_t mode = modeOf(flags, arguments);
     va_end(arguments);
-    pathPoint("openat", path);
+    atPoint("openat", dirfd, path);
     return REAL("openat64", int (*)(int, const char *, int, ...))(dirfd, path, flags, mode);
 }
 
@@ -126,6 +142,30 @@ ssize_t write(int fd, const void *bytes, size_t size)
 {
     fdPoint("write", fd);
     return REAL("write", ssize_t (*)(int, const void *, size_t))(fd, bytes, size);
+}
+
+ssize_t pwrite(int fd, const void *bytes, size_t size, off_t offset)
+{
+    fdPoint("pwrite", fd);
+    return REAL("pwrite", ssize_t (*)(int, const void *, size_t, off_t))(fd, bytes, size, offset);
+}
+
+ssize_t pwrite64(int fd, const void *bytes, size_t size, off_t offset)
+{
+    fdPoint("pwrite", fd);
+    return REAL("pwrite64", ssize_t (*)(int, const void *, size_t, off_t))(fd, bytes, size, offset);
+}
+
+int fallocate(int fd, int mode, off_t offset, off_t length)
+{
+    fdPoint("fallocate", fd);
+    return REAL("fallocate", int (*)(int, int, off_t, off_t))(fd, mode, offset, length);
+}
+
+int fallocate64(int fd, int mode, off_t offset, off_t length)
+{
+    fdPoint("fallocate", fd);
+    return REAL("fallocate64", int (*)(int, int, off_t, off_t))(fd, mode, offset, length);
 }
 
 int fchmod(int fd, mode_t mode)
@@ -166,7 +206,7 @@ int close(int fd)
 
 int linkat(int olddirfd, const char *oldpath, int newdirfd, const char *newpath, int flags)
 {
-    pathPoint("linkat", newpath);
+    atPoint("linkat", newdirfd, newpath);
     return REAL("linkat", int (*)(int, const char *, int, const char *, int))(olddirfd, oldpath, newdirfd,
                                                                                newpath, flags);
 }
@@ -179,13 +219,13 @@ int rename(const char *oldpath, const char *newpath)
 
 int renameat(int olddirfd, const char *oldpath, int newdirfd, const char *newpath)
 {
-    pathPoint("renameat", newpath);
+    atPoint("renameat", newdirfd, newpath);
     return REAL("renameat", int (*)(int, const char *, int, const char *))(olddirfd, oldpath, newdirfd, newpath);
 }
 
 int renameat2(int olddirfd, const char *oldpath, int newdirfd, const char *newpath, unsigned flags)
 {
-    pathPoint("renameat2", newpath);
+    atPoint("renameat2", newdirfd, newpath);
     return REAL("renameat2", int (*)(int, const char *, int, const char *, unsigned))(olddirfd, oldpath, newdirfd,
                                                                                       newpath, flags);
 }
@@ -198,6 +238,6 @@ int unlink(const char *path)
 
 int unlinkat(int dirfd, const char *path, int flags)
 {
-    pathPoint("unlinkat", path);
+    atPoint("unlinkat", dirfd, path);
     return REAL("unlinkat", int (*)(int, const char *, int))(dirfd, path, flags);
 }
