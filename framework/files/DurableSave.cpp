@@ -23,7 +23,7 @@ namespace framework {
 namespace {
 
 // Bytes are held back until this many are waiting, or until commit().
-constexpr qsizetype kChunk = 64 * 1024;
+constexpr qsizetype kChunk = qsizetype{64} * 1024;
 
 QString systemReason(int error)
 {
@@ -141,8 +141,11 @@ std::unique_ptr<DurableSave> DurableSave::begin(const QString &path, SaveFailure
         return nullptr;
     };
 
-    const QFileInfo target(finalPath(save->m_path));
-    save->m_folderName = QFile::encodeName(target.absolutePath());
+    // The system calls take the path as given: a relative one is then
+    // opened in the working folder even where that folder's name cannot be
+    // told in Unicode (a name that is not UTF-8). Reports show it absolute.
+    const QFileInfo target(finalPath(path));
+    save->m_folderName = QFile::encodeName(target.path());
     save->m_fileName = QFile::encodeName(target.fileName());
 
     save->m_folder =

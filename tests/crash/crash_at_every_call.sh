@@ -5,8 +5,12 @@
 # existing file, from before the new file's creation to the end, and checks
 # after every kill that the target holds its old bytes or the whole new bind
 # file, never anything else. Reports what each crash point left.
-# Usage: crash_at_every_call.sh PROGRAM KILL_POINTS_LIBRARY
+# With --fuse the folder is a FUSE passthrough, which has no unnamed
+# temporary files: the save then goes through a named one.
+# Usage: crash_at_every_call.sh [--fuse] PROGRAM KILL_POINTS_LIBRARY
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
+fuse=false
+[ "$1" = --fuse ] && fuse=true && shift
 program="$1"
 library="$2"
 
@@ -14,11 +18,21 @@ OLD="the user's earlier bind file"
 export XDG_CONFIG_HOME="$WORK/config" # the dialog's own settings, kept apart
 saves="$WORK/saves"
 target="$saves/UserSettingsCode"
+mkdir -p "$saves"
+if [ "$fuse" = true ]; then
+    [ "$(id -u)" -eq 0 ] || { echo "SKIP: mounting FUSE needs root"; exit 0; }
+    mkdir -p "$WORK/backing"
+    /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/../filesystems/faultfs.py" "$WORK/backing" "$saves" \
+        >"$WORK/fuse.log" 2>&1 &
+    FUSE_PID=$!
+    poll 10 mountpoint -q "$saves" || fail "the FUSE folder was not mounted: $(cat "$WORK/fuse.log")"
+    trap 'umount "$saves"; wait "$FUSE_PID"; cleanup' EXIT
+fi
 
 # run_save [KILL_AT]: one save over the old file, driven by keyboard; with
 # KILL_AT the program is killed at that call and must end by SIGKILL.
 run_save() {
-    rm -rf "$saves" && mkdir -p "$saves"
+    find "$saves" -mindepth 1 -delete
     printf '%s' "$OLD" >"$target"
     LD_PRELOAD="$library" KILL_POINTS_DIR="$saves" KILL_POINTS_LOG="$WORK/points.log" \
         KILL_POINTS_AT="${1:-}" start_app "$program"
@@ -91,12 +105,13 @@ for at in $(seq "$first" "$calls"); do
     esac
     printf '%s: killed at call %2d (%s): target %s%s\n' "$verdict" "$at" "${call/$saves\//}" "$result" \
         "${left:+, beside it: $left}"
-    # A complete temporary file may stay beside the target only between its
-    # link and the rename, and then it must hold the whole bind file.
+    # Only the save's temporary file may stay beside the target. An unnamed
+    # one gets its name only once it is whole, so it must hold the whole
+    # bind file; a named one (FUSE) may be cut short wherever the crash was.
     for leftover in $left; do
         [[ "$leftover" == .save-?????? ]] \
             || { echo "FAIL: unexpected file $leftover"; failures=$((failures + 1)); }
-        is_bind_file "$saves/$leftover" \
+        [ "$fuse" = true ] || is_bind_file "$saves/$leftover" \
             || { echo "FAIL: the leftover $leftover is not the whole bind file"; failures=$((failures + 1)); }
     done
 done

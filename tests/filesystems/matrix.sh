@@ -1,0 +1,283 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 padbinder developers
+# SPDX-License-Identifier: MIT
+# The save on the file systems people save to: each mounted for real, each
+# saved to with a new name and over an existing file, then the bytes, the
+# files left beside the target and what the user was shown are checked.
+# Prints the matrix it ran. Needs root, loop devices and /dev/fuse; in CI
+# (CI=true) a mount that cannot be made fails the test instead of skipping.
+# Usage: matrix.sh SAVE_PROBE
+set -euo pipefail
+probe="$(realpath "$1")"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+OLD="old bytes!" # the 10-byte file saved over
+BIND_FILE_SHA256=bfb73a216eaa9b074b3eb212f13a8f56438a65be7723c7fe1724bedb7c3952e2
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+
+WORK="$(mktemp -d)"
+chmod 755 "$WORK"
+MOUNTS=()     # mounted folders, unmounted in reverse order at the end
+FUSE_PIDS=()
+LOOPS=()      # loop devices attached by hand, detached at the end
+cleanup() {
+    local i
+    for ((i = ${#MOUNTS[@]} - 1; i >= 0; i--)); do
+        umount "${MOUNTS[i]}" 2>/dev/null || umount -l "${MOUNTS[i]}" 2>/dev/null || true
+    done
+    for pid in "${FUSE_PIDS[@]}"; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    # Loop devices made by mount -o loop detach themselves on unmount.
+    for loop in "${LOOPS[@]}"; do
+        losetup -d "$loop" 2>/dev/null || true
+    done
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+[ "$(id -u)" -eq 0 ] || { echo "SKIP: mounting needs root"; exit 0; }
+
+cannot() {
+    if [ "${CI:-}" = true ]; then
+        echo "FAIL: $*" >&2
+        exit 1
+    fi
+    echo "SKIP: $*"
+    exit 0
+}
+
+poll() { # poll SECONDS COMMAND...
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -ge "$deadline" ] && return 1
+        sleep 0.05
+    done
+}
+
+MATRIX=()
+failures=0
+row() { MATRIX+=("$(printf '%-38s %-5s %-72s %-8s %s' "$@")"); }
+
+# mount_image FS SIZE_MB DIR [MKFS ARGS...]: a fresh file system on a loop
+# file, mounted at DIR.
+mount_image() {
+    local fs="$1" size="$2" dir="$3"
+    shift 3
+    local image="$dir.img"
+    truncate -s "${size}M" "$image"
+    "mkfs.$fs" "$@" "$image" >/dev/null 2>&1 || cannot "mkfs.$fs failed"
+    mkdir -p "$dir"
+    mount -o loop "$image" "$dir" || cannot "cannot mount $fs on a loop device"
+    MOUNTS+=("$dir")
+}
+
+# mount_fuse DIR COMMAND...: a FUSE file system run in the foreground.
+mount_fuse() {
+    local dir="$1"
+    shift
+    mkdir -p "$dir"
+    "$@" >>"$WORK/fuse.log" 2>&1 &
+    FUSE_PIDS+=("$!")
+    MOUNTS+=("$dir")
+    poll 10 mountpoint -q "$dir" || cannot "FUSE mount failed: $* ($(tail -n3 "$WORK/fuse.log"))"
+}
+
+# what_is FILE: old, new, missing, or the size of something else.
+what_is() {
+    if [ ! -e "$1" ]; then
+        echo missing
+    elif [ "$(cat "$1")" = "$OLD" ]; then
+        echo old
+    elif [ "$(sha256sum <"$1" | cut -d' ' -f1)" = "$BIND_FILE_SHA256" ]; then
+        echo new
+    else
+        echo "$(stat -c %s "$1") bytes"
+    fi
+}
+
+# check LABEL FOLDER NAME new|over EXPECT [AS...]: one save of FOLDER/NAME
+# (a new file, or over the 10-byte old one), by the probe run as AS (root
+# when empty). EXPECT is "saved"; or the step the report names ("Cannot
+# write file PATH:\n...") and a text it must contain, as "write|No space
+# left on device", with the old file intact; or "saved|TEXT": the new file
+# in place, and a report that says TEXT.
+check() {
+    local label="$1" folder="$2" name="$3" mode="$4" expect="$5"
+    shift 5
+    local target="$folder/$name"
+    if [ "$mode" = new ]; then
+        rm -f "$target" 2>/dev/null || true
+    elif [ "$(what_is "$target")" != old ]; then # a read-only mount has it already
+        rm -f "$target" && printf '%s' "$OLD" >"$target"
+        chmod 666 "$target" 2>/dev/null || true # FAT has no permission bits
+    fi
+    local before
+    before="$(ls -A "$folder" 2>/dev/null | grep -vxF "$name" | sort || true)"
+    local saw
+    saw="$("$@" "$probe" "$target" 2>&1 | tr '\n' ' ' | sed 's/ $//')" || true
+    local after left
+    after="$(what_is "$target")"
+    left="$(comm -13 <(printf '%s\n' "$before") <(ls -A "$folder" 2>/dev/null | grep -vxF "$name" | sort) | tr '\n' ' ')"
+    local shown="${saw//$target/FILE}"
+    row "$label" "$mode" "${shown:0:72}" "$after" "${left:-none}"
+
+    local ok=true
+    if [ "$expect" = saved ]; then
+        [ "$saw" = saved ] && [ "$after" = new ] || ok=false
+    elif [[ "$expect" == saved\|* ]]; then
+        [[ "$saw" == *"${expect#saved|}"* ]] && [ "$after" = new ] || ok=false
+    else
+        local step="${expect%%|*}" reason="${expect#*|}"
+        [[ "$saw" == *"Cannot $step file $target: "*"$reason"* ]] || ok=false
+        [ "$after" = "$([ "$mode" = over ] && echo old || echo missing)" ] || ok=false
+        [[ "$saw" != *"Unknown error"* ]] || ok=false
+    fi
+    [ -z "$left" ] || ok=false
+    if [ "$ok" = false ]; then
+        failures=$((failures + 1))
+        echo "FAIL: $label, $mode: expected $expect; the user saw: $saw; the file: $after; left beside it: ${left:-none}" >&2
+    fi
+}
+
+both() { # both LABEL FOLDER: a new file and over an old one, each saved
+    check "$1" "$2" UserSettingsCode new saved
+    check "$1" "$2" UserSettingsCode over saved
+}
+
+long_name="$(printf 'n%.0s' $(seq 255))" # the longest name ext4 and FUSE allow
+
+# Local file systems on loop files.
+mount_image ext4 16 "$WORK/ext4"
+both ext4 "$WORK/ext4"
+check "ext4, a 255-byte name" "$WORK/ext4" "$long_name" over saved
+mount_image xfs 300 "$WORK/xfs"
+both xfs "$WORK/xfs"
+mount_image btrfs 128 "$WORK/btrfs"
+both btrfs "$WORK/btrfs"
+
+mkdir -p "$WORK/tmpfs"
+mount -t tmpfs -o size=1m tmpfs "$WORK/tmpfs" || cannot "cannot mount tmpfs"
+MOUNTS+=("$WORK/tmpfs")
+both tmpfs "$WORK/tmpfs"
+
+# Overlay: the old file lives only in the lower layer.
+mkdir -p "$WORK/lower" "$WORK/upper" "$WORK/overwork" "$WORK/overlay"
+mount -t overlay overlay -o "lowerdir=$WORK/lower,upperdir=$WORK/upper,workdir=$WORK/overwork" "$WORK/overlay" \
+    || cannot "cannot mount overlay"
+MOUNTS+=("$WORK/overlay")
+check overlay "$WORK/overlay" UserSettingsCode new saved
+printf '%s' "$OLD" >"$WORK/lower/lower-only"
+check "overlay, old file in the lower layer" "$WORK/overlay" lower-only over saved
+[ "$(cat "$WORK/lower/lower-only")" = "$OLD" ] || { echo "FAIL: the lower layer changed" >&2; failures=$((failures + 1)); }
+
+# USB sticks: exFAT and FAT32 through Debian's FUSE drivers.
+truncate -s 64M "$WORK/exfat.img"
+mkfs.exfat "$WORK/exfat.img" >/dev/null || cannot "mkfs.exfat failed"
+mkdir -p "$WORK/exfat" # this driver goes to the background by itself
+loop="$(losetup --find --show "$WORK/exfat.img")" || cannot "no loop device for exFAT"
+LOOPS+=("$loop")
+mount.exfat-fuse "$loop" "$WORK/exfat" 2>>"$WORK/fuse.log" || cannot "exfat-fuse failed: $(cat "$WORK/fuse.log")"
+MOUNTS+=("$WORK/exfat")
+both "exFAT (FUSE)" "$WORK/exfat"
+truncate -s 64M "$WORK/fat32.img"
+mkfs.vfat -F 32 "$WORK/fat32.img" >/dev/null || cannot "mkfs.vfat failed"
+mount_fuse "$WORK/fat32" fusefat -f -o rw+ "$WORK/fat32.img" "$WORK/fat32"
+both "FAT32 (FUSE)" "$WORK/fat32"
+
+# Full disks.
+mkdir -p "$WORK/full-tmpfs"
+mount -t tmpfs -o size=64k tmpfs "$WORK/full-tmpfs" && MOUNTS+=("$WORK/full-tmpfs") || cannot "cannot mount tmpfs"
+printf '%s' "$OLD" >"$WORK/full-tmpfs/UserSettingsCode"
+dd if=/dev/zero of="$WORK/full-tmpfs/filler" bs=4k 2>/dev/null || true
+check "tmpfs, full" "$WORK/full-tmpfs" UserSettingsCode over "write|No space left on device"
+mount_image ext4 8 "$WORK/full-ext4"
+mkdir -m 755 "$WORK/full-ext4/locked" # root's: nobody may not make files in it
+printf '%s' "$OLD" | tee "$WORK/full-ext4/UserSettingsCode" >"$WORK/full-ext4/locked/UserSettingsCode"
+chmod 666 "$WORK/full-ext4/locked/UserSettingsCode"
+# Filled twice: the first fill's unused preallocations come back at sync.
+for filler in filler filler2; do
+    dd if=/dev/zero of="$WORK/full-ext4/$filler" bs=1k 2>/dev/null || true
+    sync
+done
+check "ext4, full" "$WORK/full-ext4" UserSettingsCode over "write|No space left on device"
+
+# In place: a file nobody may write in a folder nobody may not. ext4
+# refuses to reserve the room on a full disk, before anything changes.
+as_nobody=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+check "ext4, full, in place (nobody)" "$WORK/full-ext4/locked" UserSettingsCode over \
+    "write|No space left on device The file still holds what it held before." "${as_nobody[@]}"
+
+# A read-only mount.
+printf '%s' "$OLD" >"$WORK/ext4/UserSettingsCode"
+mount -o remount,ro "$WORK/ext4" || cannot "cannot remount ext4 read-only"
+check "ext4, read-only" "$WORK/ext4" UserSettingsCode over "create|Read-only file system"
+check "ext4, read-only" "$WORK/ext4" UserSettingsCode-new new "create|Read-only file system"
+mount -o remount,rw "$WORK/ext4"
+
+# A folder that is not there.
+check "a missing folder" "$WORK/ext4/missing" UserSettingsCode new "create|The folder $WORK/ext4/missing cannot be opened: No such file or directory"
+
+# A working folder whose name is not UTF-8, and the relative name a save
+# dialog gives there: the file goes into that folder.
+latin1="$WORK/ext4/caf$(printf '\351')"
+mkdir "$latin1"
+saw="$(cd "$latin1" && "$probe" UserSettingsCode 2>&1 | tr '\n' ' ' | sed 's/ $//')"
+row "a folder not named in UTF-8" new "$saw" "$(what_is "$latin1/UserSettingsCode")" none
+[ "$saw" = saved ] && [ "$(what_is "$latin1/UserSettingsCode")" = new ] \
+    || { echo "FAIL: a folder not named in UTF-8: $saw" >&2; failures=$((failures + 1)); }
+
+# faultfs: one operation fails once; the rest pass through to $WORK/backing.
+mkdir -p "$WORK/backing"
+chmod 755 "$WORK/backing"
+fault() { # fault LABEL MODE EXPECT FAULTFS-ARGS... [-- AS...]
+    local label="$1" mode="$2" expect="$3"
+    shift 3
+    local args=() as=()
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do args+=("$1") && shift; done
+    [ $# -gt 0 ] && shift && as=("$@")
+    # The file saved over is laid out before the mount, so that laying it
+    # out cannot meet the fault.
+    local backing="$WORK/backing${FAULT_FOLDER:-}/${FAULT_NAME:-UserSettingsCode}"
+    rm -f "$backing"
+    [ "$mode" = over ] && printf '%s' "$OLD" >"$backing" && chmod 666 "$backing"
+    mount_fuse "$WORK/fault" /usr/bin/python3 "$here/faultfs.py" "$WORK/backing" "$WORK/fault" "${args[@]}"
+    check "$label" "$WORK/fault${FAULT_FOLDER:-}" "${FAULT_NAME:-UserSettingsCode}" "$mode" "$expect" "${as[@]}"
+    umount "$WORK/fault"
+    wait "${FUSE_PIDS[-1]}" 2>/dev/null || true
+    unset 'MOUNTS[-1]' 'FUSE_PIDS[-1]'
+}
+
+fault "FUSE passthrough" new saved
+fault "FUSE passthrough" over saved
+FAULT_NAME="$long_name" fault "FUSE, a 255-byte name" new saved
+FAULT_NAME="$long_name" fault "FUSE, a 255-byte name" over saved
+for error in EIO ENOSPC EDQUOT EACCES; do
+    reason="$(/usr/bin/python3 -c "import errno, os; print(os.strerror(errno.$error))")"
+    fault "FUSE, create fails $error" over "create|$reason" --fail create --errno "$error"
+    fault "FUSE, write fails $error" over "write|$reason" --fail write --errno "$error"
+done
+fault "FUSE, write fails EIO" new "write|Input/output error" --fail write --errno EIO
+for op in fsync flush rename; do
+    fault "FUSE, $op fails EIO" over "write|Input/output error" --fail "$op" --errno EIO
+done
+fault "FUSE, flush fails EIO, data lost" over "write|Input/output error" --fail flush --errno EIO --lose-data
+fault "FUSE, flush fails ENOSPC, data lost" new "write|No space left on device" --fail flush --errno ENOSPC --lose-data
+fault "FUSE, fsyncdir fails EIO" over "saved|The file was saved, but its folder could not be synced" \
+    --fail fsyncdir --errno EIO
+
+# In place through FUSE, as nobody: the write or the close fails, and the
+# old bytes are put back.
+mkdir -m 755 "$WORK/backing/locked"
+for args in "write --errno EIO" "flush --errno EIO --lose-data"; do
+    FAULT_FOLDER=/locked fault "FUSE, in place (nobody), ${args%% *} fails" over \
+        "write|The file still holds what it held before." --fail $args -- "${as_nobody[@]}"
+done
+
+echo
+printf '%-38s %-5s %-72s %-8s %s\n' "file system or fault" save "what the user saw (FILE: the target)" after "left beside it"
+printf '%s\n' "${MATRIX[@]}"
+echo
+echo "$((${#MATRIX[@]} - failures)) passed, $failures failed"
+[ "$failures" -eq 0 ]
