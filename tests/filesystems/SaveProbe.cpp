@@ -22,7 +22,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: save-probe PATH\n");
         return 2;
     }
-    const QString path = QFile::decodeName(argv[1]);
+    QString path = QFile::decodeName(argv[1]);
     bool reported = false;
     const framework::Platform::StandIn person([&](framework::Platform &services) {
         services.askWhereToSave = [&](const QString &, const QString &) { return path; };
