@@ -4,6 +4,7 @@
 #include "Startup.h"
 
 #include "App.h"
+#include "GamepadSupport.h"
 #include "MenuBar1.h"
 #include "SingleInstances.h"
 
@@ -70,7 +71,10 @@ void _ApplicationAddMenuHandlers()
 
 void _MakeDefaultView()
 {
-    instance::Window1();
+    const QPointer<Window1> window = instance::Window1();
+    // The gamepads drive the window too, from after its first frame on.
+    if (window)
+        new GamepadSupport(*window, GamepadSupport::Start::AfterFirstFrame);
 }
 
 void FinalRelease()

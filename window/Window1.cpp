@@ -116,6 +116,14 @@ PopupMenu *Window1::PopupMenu17() const { return control<PopupMenu>(u"PopupMenu1
 Label *Window1::Label17() const { return control<Label>(u"Label17"_s); }
 BevelButton *Window1::BevelButton1() const { return control<BevelButton>(u"BevelButton1"_s); }
 
+PopupMenu *Window1::popupMenuFor(framework::PadInput control) const
+{
+    for (const ControlPair &pair : kControlPairs)
+        if (pair.pad == control)
+            return this->control<PopupMenu>(Window1Properties::popupMenuName(pair));
+    return nullptr;
+}
+
 std::shared_ptr<MenuItem> Window1::EditMenu() const { return menuItem(u"EditMenu"_s); }
 std::shared_ptr<MenuItem> Window1::EditSelectAll() const { return menuItem(u"EditSelectAll"_s); }
 std::shared_ptr<MenuItem> Window1::UntitledMenu0() const { return menuItem(u"UntitledMenu0"_s); }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "framework/controls/Window.h"
+#include "framework/gamepad/PadInput.h"
 
 #include <functional>
 #include <memory>
@@ -69,6 +70,11 @@ public:
     framework::BevelButton *BevelButton1() const;
 
     void BevelButton1_Action() const;
+
+    // The drop-down of the pair that stands for a control of a real pad;
+    // none for an input that no pair stands for (Back, Start, the stick's
+    // directions).
+    framework::PopupMenu *popupMenuFor(framework::PadInput control) const;
 
     std::shared_ptr<framework::MenuItem> EditMenu() const;
     std::shared_ptr<framework::MenuItem> EditSelectAll() const;

@@ -40,6 +40,7 @@ layers)
     # graph says the same; this also catches a header used without linking.
     rules=(
         "framework/core:"
+        "framework/gamepad:"
         "framework/settings:framework/core"
         "framework/files:framework/core"
         "framework/menus:framework/core"

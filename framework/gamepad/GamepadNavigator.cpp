@@ -1,0 +1,255 @@
+// SPDX-FileCopyrightText: 2026 padbinder developers
+// SPDX-License-Identifier: MIT
+
+#include "GamepadNavigator.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QStyleHints>
+#include <QWidget>
+
+#include <limits>
+#include <utility>
+
+namespace framework {
+namespace {
+
+// A held key repeats after this long, then at the desktop's key rate.
+constexpr int kRepeatDelayMs = 400;
+
+enum class Direction { None, Up, Down, Left, Right };
+
+Direction directionOf(PadInput input)
+{
+    switch (input) {
+    case PadInput::DpadUp:
+    case PadInput::StickUp:
+        return Direction::Up;
+    case PadInput::DpadDown:
+    case PadInput::StickDown:
+        return Direction::Down;
+    case PadInput::DpadLeft:
+    case PadInput::StickLeft:
+        return Direction::Left;
+    case PadInput::DpadRight:
+    case PadInput::StickRight:
+        return Direction::Right;
+    default:
+        return Direction::None;
+    }
+}
+
+bool isControl(PadInput input)
+{
+    return input != PadInput::Back && input != PadInput::Start && int(input) < int(PadInput::StickUp);
+}
+
+// A key pressed and let go on the widget with the keyboard focus, as the
+// keyboard would: posted, so that whatever it opens runs from the event
+// loop and not from inside the pad's pump.
+void postKey(QWidget *target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    if (!target)
+        return;
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, modifiers));
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, modifiers));
+}
+
+QWidget *keyboardTarget(QWidget *window)
+{
+    QWidget *focus = window->focusWidget();
+    return focus ? focus : window;
+}
+
+int arrowKey(Direction direction)
+{
+    switch (direction) {
+    case Direction::Up:
+        return Qt::Key_Up;
+    case Direction::Down:
+        return Qt::Key_Down;
+    case Direction::Left:
+        return Qt::Key_Left;
+    default:
+        return Qt::Key_Right;
+    }
+}
+
+bool takesFocus(const QWidget *widget)
+{
+    return (widget->focusPolicy() & Qt::TabFocus) && widget->isVisible() && widget->isEnabled();
+}
+
+// Nothing focused yet: the first step lands where Tab would.
+QWidget *firstInTabOrder(QWidget *window)
+{
+    for (QWidget *widget = window->nextInFocusChain(); widget && widget != window;
+         widget = widget->nextInFocusChain())
+        if (takesFocus(widget))
+            return widget;
+    return nullptr;
+}
+
+// The nearest widget that takes the keyboard focus in that direction from
+// the focused one, by their centres on screen: within 45 degrees of the
+// direction, the straightest and closest first. None at an edge.
+QWidget *neighbour(QWidget *window, QWidget *from, Direction direction)
+{
+    const QPoint origin = from->mapTo(window, from->rect().center());
+    QWidget *best = nullptr;
+    int bestScore = std::numeric_limits<int>::max();
+    for (QWidget *candidate : window->findChildren<QWidget *>()) {
+        if (candidate == from || !takesFocus(candidate))
+            continue;
+        const QPoint offset = candidate->mapTo(window, candidate->rect().center()) - origin;
+        int along = 0;
+        int across = 0;
+        switch (direction) {
+        case Direction::Up:
+            along = -offset.y(), across = offset.x();
+            break;
+        case Direction::Down:
+            along = offset.y(), across = offset.x();
+            break;
+        case Direction::Left:
+            along = -offset.x(), across = offset.y();
+            break;
+        default:
+            along = offset.x(), across = offset.y();
+            break;
+        }
+        across = std::abs(across);
+        if (along <= 0 || across > along)
+            continue;
+        const int score = along + 2 * across;
+        if (score < bestScore) {
+            best = candidate;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+GamepadNavigator::GamepadNavigator(Hooks hooks, QObject *parent)
+    : QObject(parent)
+    , m_hooks(std::move(hooks))
+{
+    m_repeat.setSingleShot(true);
+    connect(&m_repeat, &QTimer::timeout, this, &GamepadNavigator::repeat);
+}
+
+void GamepadNavigator::press(PadInput input)
+{
+    if (input == PadInput::Back) {
+        m_backHeld = true;
+        return;
+    }
+    if (m_backHeld) {
+        // Find by pressing: only in the window itself, where the widgets are.
+        QWidget *widget = isControl(input) && m_hooks.widgetFor ? m_hooks.widgetFor(input) : nullptr;
+        if (widget && !QApplication::activePopupWidget() && !QApplication::activeModalWidget()
+            && widget->window() == QApplication::activeWindow())
+            widget->setFocus(Qt::TabFocusReason);
+        return;
+    }
+    act(input);
+    if (directionOf(input) != Direction::None) {
+        m_held = input;
+        m_repeating = true;
+        m_repeat.start(kRepeatDelayMs);
+    }
+}
+
+void GamepadNavigator::release(PadInput input)
+{
+    if (input == PadInput::Back)
+        m_backHeld = false;
+    if (m_repeating && input == m_held) {
+        m_repeating = false;
+        m_repeat.stop();
+    }
+}
+
+void GamepadNavigator::releaseAll()
+{
+    m_backHeld = false;
+    m_repeating = false;
+    m_repeat.stop();
+}
+
+void GamepadNavigator::repeat()
+{
+    if (!m_repeating)
+        return;
+    act(m_held);
+    const int rate = qMax(1, QGuiApplication::styleHints()->keyboardAutoRepeatRate());
+    m_repeat.start(1000 / rate);
+}
+
+void GamepadNavigator::act(PadInput input)
+{
+    const Direction direction = directionOf(input);
+
+    // An open list takes every key, as it does from the keyboard.
+    if (QWidget *popup = QApplication::activePopupWidget()) {
+        QWidget *target = keyboardTarget(popup);
+        if (direction == Direction::Up || direction == Direction::Down)
+            postKey(target, arrowKey(direction));
+        else if (input == PadInput::A)
+            postKey(target, Qt::Key_Return);
+        else if (input == PadInput::B)
+            postKey(target, Qt::Key_Escape);
+        return;
+    }
+
+    if (QWidget *modal = QApplication::activeModalWidget()) {
+        QWidget *target = keyboardTarget(modal);
+        auto *dialog = qobject_cast<QDialog *>(modal);
+        if (qobject_cast<QFileDialog *>(modal)) {
+            if (direction != Direction::None)
+                postKey(target, arrowKey(direction));
+            else if (input == PadInput::RightBumper)
+                postKey(target, Qt::Key_Tab);
+            else if (input == PadInput::LeftBumper)
+                postKey(target, Qt::Key_Backtab, Qt::ShiftModifier);
+            else if (input == PadInput::A)
+                QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
+            else if (input == PadInput::B)
+                QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+            return;
+        }
+        if (direction == Direction::Right)
+            postKey(target, Qt::Key_Tab);
+        else if (direction == Direction::Left)
+            postKey(target, Qt::Key_Backtab, Qt::ShiftModifier);
+        else if (input == PadInput::A) {
+            if (auto *button = qobject_cast<QAbstractButton *>(target))
+                QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
+            else
+                postKey(target, Qt::Key_Return);
+        } else if (input == PadInput::B)
+            postKey(target, Qt::Key_Escape);
+        return;
+    }
+
+    QWidget *window = QApplication::activeWindow();
+    if (!window)
+        return;
+    if (direction != Direction::None) {
+        QWidget *from = window->focusWidget();
+        QWidget *next = from ? neighbour(window, from, direction) : firstInTabOrder(window);
+        if (next)
+            next->setFocus(Qt::TabFocusReason);
+    } else if (input == PadInput::A) {
+        postKey(keyboardTarget(window), Qt::Key_Space);
+    } else if (input == PadInput::Start && m_hooks.start) {
+        QTimer::singleShot(0, this, m_hooks.start);
+    }
+}
+
+} // namespace framework

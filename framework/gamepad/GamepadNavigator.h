@@ -1,0 +1,61 @@
+// SPDX-FileCopyrightText: 2026 padbinder developers
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include "PadInput.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+
+class QWidget;
+
+namespace framework {
+
+// Turns a pad's presses into what the keyboard would do, through Qt's own
+// focus and key paths, so that everything that follows the keyboard (a
+// screen reader included) follows the pad too:
+//  - in the window: the d-pad and the left stick move the focus to the
+//    nearest focusable widget in that direction as they stand on screen; A
+//    presses the focused widget as Space does (a drop-down opens its list);
+//    Start runs the window's main command; holding Back and pressing a
+//    control finds that control's widget;
+//  - in an open list: up and down move, A chooses, B closes it unchanged;
+//  - in a file dialog: A accepts, B cancels, the d-pad moves within the
+//    focused part and the bumpers between parts (as Tab and Shift+Tab);
+//  - in any other dialog (a question, a report): left and right move between
+//    its buttons, A presses the focused one, B answers as Escape does.
+// A held direction repeats as a held key does.
+class GamepadNavigator : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Hooks
+    {
+        // The widget that stands for a control of the pad; none if none does.
+        std::function<QWidget *(PadInput control)> widgetFor;
+        // The window's main command (Start).
+        std::function<void()> start;
+    };
+
+    explicit GamepadNavigator(Hooks hooks, QObject *parent = nullptr);
+
+    void press(framework::PadInput input);
+    void release(framework::PadInput input);
+    void releaseAll();
+
+private:
+    void act(PadInput input);
+    void repeat();
+
+    Hooks m_hooks;
+    bool m_backHeld = false;
+    bool m_repeating = false;
+    PadInput m_held = PadInput::A; // the direction that repeats
+    QTimer m_repeat;
+};
+
+} // namespace framework

@@ -1,0 +1,281 @@
+// SPDX-FileCopyrightText: 2026 padbinder developers
+// SPDX-License-Identifier: MIT
+
+#include "SdlGamepads.h"
+
+#include <QGuiApplication>
+#include <QLibrary>
+
+#include <SDL2/SDL.h>
+
+#include <array>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace framework {
+
+// The part of SDL2 the pads need, resolved from the library at run time.
+struct SdlLibrary
+{
+    QLibrary library{u"SDL2-2.0"_s, 0};
+    decltype(&SDL_SetHint) setHint = nullptr;
+    decltype(&SDL_Init) init = nullptr;
+    decltype(&SDL_Quit) quit = nullptr;
+    decltype(&SDL_GetError) getError = nullptr;
+    decltype(&SDL_PollEvent) pollEvent = nullptr;
+    decltype(&SDL_GameControllerOpen) open = nullptr;
+    decltype(&SDL_GameControllerClose) close = nullptr;
+    decltype(&SDL_GameControllerGetJoystick) joystick = nullptr;
+    decltype(&SDL_JoystickInstanceID) instanceId = nullptr;
+
+    template<typename Function> bool resolve(Function &function, const char *name)
+    {
+        function = reinterpret_cast<Function>(library.resolve(name));
+        return function != nullptr;
+    }
+
+    bool load()
+    {
+        return library.load() && resolve(setHint, "SDL_SetHint") && resolve(init, "SDL_Init")
+               && resolve(quit, "SDL_Quit") && resolve(getError, "SDL_GetError")
+               && resolve(pollEvent, "SDL_PollEvent") && resolve(open, "SDL_GameControllerOpen")
+               && resolve(close, "SDL_GameControllerClose")
+               && resolve(joystick, "SDL_GameControllerGetJoystick")
+               && resolve(instanceId, "SDL_JoystickInstanceID");
+    }
+};
+
+struct SdlGamepads::Pad
+{
+    SDL_GameController *controller = nullptr;
+    std::bitset<kPadInputCount> held;
+};
+
+namespace {
+
+// SDL's buttons by position, and what each is here; the rest (Guide, the
+// paddles, the touchpad) mean nothing to the program.
+constexpr std::array<std::pair<SDL_GameControllerButton, PadInput>, 14> kButtons{{
+    {SDL_CONTROLLER_BUTTON_A, PadInput::A},
+    {SDL_CONTROLLER_BUTTON_B, PadInput::B},
+    {SDL_CONTROLLER_BUTTON_X, PadInput::X},
+    {SDL_CONTROLLER_BUTTON_Y, PadInput::Y},
+    {SDL_CONTROLLER_BUTTON_BACK, PadInput::Back},
+    {SDL_CONTROLLER_BUTTON_START, PadInput::Start},
+    {SDL_CONTROLLER_BUTTON_LEFTSTICK, PadInput::LeftStick},
+    {SDL_CONTROLLER_BUTTON_RIGHTSTICK, PadInput::RightStick},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, PadInput::LeftBumper},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, PadInput::RightBumper},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, PadInput::DpadUp},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, PadInput::DpadDown},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadInput::DpadLeft},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadInput::DpadRight},
+}};
+
+bool buttonInput(Uint8 button, PadInput *input)
+{
+    for (const auto &[sdlButton, padInput] : kButtons) {
+        if (sdlButton == button) {
+            *input = padInput;
+            return true;
+        }
+    }
+    return false;
+}
+
+// An axis counts as pressed past half its reach and as let go under three
+// eighths, so that a stick resting near the middle does not chatter.
+constexpr Sint16 kPressAt = 16384;
+constexpr Sint16 kReleaseUnder = 12288;
+
+} // namespace
+
+SdlGamepads::SdlGamepads(QObject *parent)
+    : QObject(parent)
+{
+    m_pump.setTimerType(Qt::CoarseTimer);
+    connect(&m_pump, &QTimer::timeout, this, &SdlGamepads::pump);
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &SdlGamepads::setApplicationState);
+}
+
+SdlGamepads::~SdlGamepads()
+{
+    if (!m_sdl)
+        return;
+    for (const auto &[id, pad] : m_pads)
+        m_sdl->close(pad->controller);
+    m_pads.clear();
+    m_sdl->quit();
+}
+
+bool SdlGamepads::start()
+{
+    if (m_sdl)
+        return true;
+    auto sdl = std::make_unique<SdlLibrary>();
+    if (!sdl->load())
+        return false;
+    // SDL would otherwise take SIGINT and SIGTERM for itself, and the
+    // program would no longer end on them.
+    sdl->setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Buttons by position, also on pads whose labels are laid out otherwise.
+    sdl->setHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
+    if (sdl->init(SDL_INIT_GAMECONTROLLER) != 0)
+        return false;
+    m_sdl = std::move(sdl);
+    m_active = QGuiApplication::applicationState() == Qt::ApplicationActive;
+    // The pads already connected arrive as added devices.
+    pump();
+    schedule();
+    return true;
+}
+
+void SdlGamepads::pump()
+{
+    if (!m_sdl)
+        return;
+    const int padsBefore = padCount();
+    // Always drain the queue to the end: a loop left early in SDL 2.26
+    // leaves a sentinel behind that stops the next one before new events.
+    SDL_Event event;
+    while (m_sdl->pollEvent(&event)) {
+        switch (event.type) {
+        case SDL_CONTROLLERDEVICEADDED:
+            openPad(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            closePad(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const auto pad = m_pads.find(event.cbutton.which);
+            PadInput input{};
+            if (!m_discarding && pad != m_pads.end() && buttonInput(event.cbutton.button, &input))
+                set(*pad->second, input, event.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            const auto found = m_pads.find(event.caxis.which);
+            if (m_discarding || found == m_pads.end())
+                break;
+            Pad &pad = *found->second;
+            const Sint16 value = event.caxis.value;
+            const auto axis = [&](PadInput negative, PadInput positive) {
+                if (value >= kPressAt)
+                    set(pad, positive, true);
+                else if (value <= -kPressAt)
+                    set(pad, negative, true);
+                if (value < kReleaseUnder)
+                    set(pad, positive, false);
+                if (value > -kReleaseUnder)
+                    set(pad, negative, false);
+            };
+            switch (event.caxis.axis) {
+            case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+                set(pad, PadInput::LeftTrigger,
+                    value >= kPressAt
+                        || (pad.held[std::size_t(PadInput::LeftTrigger)] && value >= kReleaseUnder));
+                break;
+            case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+                set(pad, PadInput::RightTrigger,
+                    value >= kPressAt
+                        || (pad.held[std::size_t(PadInput::RightTrigger)] && value >= kReleaseUnder));
+                break;
+            case SDL_CONTROLLER_AXIS_LEFTX:
+                axis(PadInput::StickLeft, PadInput::StickRight);
+                break;
+            case SDL_CONTROLLER_AXIS_LEFTY: // SDL's y grows downwards
+                axis(PadInput::StickUp, PadInput::StickDown);
+                break;
+            default:
+                break;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    if (padCount() != padsBefore) {
+        schedule();
+        Q_EMIT padsChanged(padCount());
+    }
+}
+
+void SdlGamepads::set(Pad &pad, PadInput input, bool down)
+{
+    const auto bit = std::size_t(input);
+    if (pad.held[bit] == down)
+        return;
+    pad.held[bit] = down;
+    bool anyPad = false;
+    for (const auto &[id, other] : m_pads)
+        anyPad = anyPad || other->held[bit];
+    if (anyPad == m_held[bit])
+        return;
+    m_held[bit] = anyPad;
+    if (anyPad)
+        Q_EMIT pressed(input);
+    else
+        Q_EMIT released(input);
+}
+
+void SdlGamepads::openPad(int deviceIndex)
+{
+    SDL_GameController *controller = m_sdl->open(deviceIndex);
+    if (!controller)
+        return; // unplugged again already, or not a pad SDL can map
+    const int id = m_sdl->instanceId(m_sdl->joystick(controller));
+    if (m_pads.count(id)) {
+        m_sdl->close(controller); // SDL counts opens: one is enough
+        return;
+    }
+    auto pad = std::make_unique<Pad>();
+    pad->controller = controller;
+    m_pads.emplace(id, std::move(pad));
+}
+
+void SdlGamepads::closePad(int instanceId)
+{
+    const auto found = m_pads.find(instanceId);
+    if (found == m_pads.end())
+        return;
+    // Whatever the pad held is let go with it.
+    for (int input = 0; input < kPadInputCount; ++input)
+        set(*found->second, PadInput(input), false);
+    m_sdl->close(found->second->controller);
+    m_pads.erase(found);
+}
+
+void SdlGamepads::setApplicationState(Qt::ApplicationState state)
+{
+    m_active = state == Qt::ApplicationActive;
+    if (!m_sdl)
+        return;
+    if (m_active) {
+        // What the pads did meanwhile was meant for another program.
+        m_discarding = true;
+        pump();
+        m_discarding = false;
+    } else {
+        for (const auto &[id, pad] : m_pads)
+            pad->held.reset();
+        m_held.reset();
+        Q_EMIT releasedAll();
+    }
+    schedule();
+}
+
+void SdlGamepads::schedule()
+{
+    if (!m_sdl || !m_active) {
+        m_pump.stop();
+        return;
+    }
+    const int interval = m_pads.empty() ? kIdleIntervalMs : kFrameIntervalMs;
+    if (!m_pump.isActive() || m_pump.interval() != interval)
+        m_pump.start(interval);
+}
+
+} // namespace framework

@@ -1,0 +1,552 @@
+// SPDX-FileCopyrightText: 2026 padbinder developers
+// SPDX-License-Identifier: MIT
+
+// The whole task with a gamepad: SDL's virtual pads drive the real window
+// through the program's own pad support, as a player's pad would.
+#include "OpenWindow.h"
+
+#include "app/GamepadSupport.h"
+#include "export/BindSegment.h"
+#include "framework/controls/PopupMenu.h"
+#include "framework/gamepad/SdlGamepads.h"
+#include "window/Window1.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <SDL2/SDL.h>
+
+#include <functional>
+#include <memory>
+#include <variant>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A pad that exists only inside this process, as SDL makes it.
+class VirtualPad
+{
+public:
+    VirtualPad()
+    {
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        const int index = SDL_JoystickAttachVirtualEx(&desc);
+        m_joystick = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
+        m_id = m_joystick ? SDL_JoystickInstanceID(m_joystick) : -1;
+    }
+    ~VirtualPad() { unplug(); }
+    VirtualPad(const VirtualPad &) = delete;
+    VirtualPad &operator=(const VirtualPad &) = delete;
+
+    bool plugged() const { return m_joystick != nullptr; }
+
+    void button(SDL_GameControllerButton button, bool down)
+    {
+        SDL_JoystickSetVirtualButton(m_joystick, button, down ? 1 : 0);
+    }
+    void axis(SDL_GameControllerAxis axis, Sint16 value)
+    {
+        SDL_JoystickSetVirtualAxis(m_joystick, axis, value);
+    }
+
+    void unplug()
+    {
+        if (!m_joystick)
+            return;
+        SDL_JoystickClose(m_joystick);
+        m_joystick = nullptr;
+        // Device indexes move as pads come and go: find this one's now.
+        for (int index = 0; index < SDL_NumJoysticks(); ++index)
+            if (SDL_JoystickGetDeviceInstanceID(index) == m_id)
+                SDL_JoystickDetachVirtual(index);
+    }
+
+private:
+    SDL_Joystick *m_joystick = nullptr;
+    SDL_JoystickID m_id = -1;
+};
+
+// One input of the pad: a button, or an axis pushed to a value.
+using Input = std::variant<SDL_GameControllerButton, std::pair<SDL_GameControllerAxis, Sint16>>;
+
+Input stickLeft()
+{
+    return std::pair{SDL_CONTROLLER_AXIS_LEFTX, Sint16(-30000)};
+}
+Input stickDown()
+{
+    return std::pair{SDL_CONTROLLER_AXIS_LEFTY, Sint16(30000)};
+}
+
+QString focusedName()
+{
+    QWidget *focus = QApplication::focusWidget();
+    return focus ? focus->objectName() : u"(none)"_s;
+}
+
+// Steps run one after another from a timer, each when it is ready: a modal
+// dialog runs its own event loop, and only a timer reaches inside it.
+class Script : public QObject
+{
+public:
+    using Step = std::function<bool()>; // true once done
+
+    explicit Script(std::initializer_list<Step> steps)
+        : m_steps(steps)
+    {
+        m_timer.callOnTimeout(this, [this] {
+            if (m_next < m_steps.size() && m_steps[m_next]())
+                ++m_next;
+        });
+        m_timer.start(20);
+    }
+    bool finished() const { return m_next == m_steps.size(); }
+    std::size_t stepsDone() const { return m_next; }
+
+private:
+    std::vector<Step> m_steps;
+    std::size_t m_next = 0;
+    QTimer m_timer;
+};
+
+template<class Dialog> bool dialogUp()
+{
+    return qobject_cast<Dialog *>(QApplication::activeModalWidget()) != nullptr;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Input)
+
+class GamepadTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void backAndAControlFindsItsDropDown_data();
+    void backAndAControlFindsItsDropDown();
+    void directionsMoveAsTheDropDownsStand_data();
+    void directionsMoveAsTheDropDownsStand();
+    void pickFromAList_data();
+    void pickFromAList();
+    void wholeTaskByPadAlone();
+    void startThenBWritesNothing();
+    void saveOverAFileAnsweredByThePad();
+    void inactiveApplicationIgnoresThePad();
+    void padsComeAndGoMidTask();
+    void padPulledWhileAListIsOpen();
+
+private:
+    // Sets the input on the pad, then lets the program's pump see it and
+    // Qt deliver what it posted.
+    void set(VirtualPad &pad, const Input &input, bool down);
+    void tap(VirtualPad &pad, const Input &input);
+    framework::PopupMenu *popup(const QString &name) const;
+    // Taps the button once a dialog of that kind is up.
+    template<class Dialog> Script::Step tapIn(SDL_GameControllerButton button);
+    // Runs the script, with a watchdog that closes what it left open.
+    void run(Script &script);
+
+    std::unique_ptr<OpenWindow> m_window;
+    padbinder::GamepadSupport *m_support = nullptr;
+    std::unique_ptr<VirtualPad> m_pad;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void GamepadTest::initTestCase()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    // The save dialog's own settings, and the folder it opens at.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir->filePath(u"config"_s)));
+    m_window = std::make_unique<OpenWindow>();
+    (*m_window)->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window->get()));
+    m_support = new padbinder::GamepadSupport(*m_window->get(), padbinder::GamepadSupport::Start::Now);
+    QVERIFY2(m_support->pads().isReady(), "SDL2 did not start");
+    m_pad = std::make_unique<VirtualPad>();
+    QVERIFY(m_pad->plugged());
+    m_support->pads().pump();
+    QCOMPARE(m_support->pads().padCount(), 1);
+    QCOMPARE(m_support->pads().pumpInterval(), framework::SdlGamepads::kFrameIntervalMs);
+}
+
+void GamepadTest::cleanupTestCase()
+{
+    m_pad.reset();
+    m_window.reset(); // the pads close and SDL shuts down with the window
+}
+
+void GamepadTest::init()
+{
+    // Whatever a failed case left open is closed, and every case starts
+    // from the first drop-down with every drop-down blank.
+    while (QWidget *modal = QApplication::activeModalWidget()) {
+        modal->close();
+        QCoreApplication::processEvents();
+    }
+    if (QWidget *open = QApplication::activePopupWidget())
+        open->close();
+    for (auto *menu : (*m_window)->findChildren<framework::PopupMenu *>())
+        menu->setCurrentIndex(0);
+    QDir::setCurrent(m_dir->path());
+    (*m_window)->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window->get()));
+    popup(u"PopupMenu5"_s)->setFocus(Qt::TabFocusReason);
+    QCOMPARE(focusedName(), u"PopupMenu5"_s);
+}
+
+void GamepadTest::set(VirtualPad &pad, const Input &input, bool down)
+{
+    if (const auto *button = std::get_if<SDL_GameControllerButton>(&input))
+        pad.button(*button, down);
+    else {
+        const auto &[axis, value] = std::get<std::pair<SDL_GameControllerAxis, Sint16>>(input);
+        pad.axis(axis, down ? value : Sint16(0));
+    }
+    // The program's pump, as its timer runs it; what it posts is delivered
+    // by the event loop of whoever waits next.
+    m_support->pads().pump();
+}
+
+void GamepadTest::tap(VirtualPad &pad, const Input &input)
+{
+    set(pad, input, true);
+    set(pad, input, false);
+}
+
+template<class Dialog> Script::Step GamepadTest::tapIn(SDL_GameControllerButton button)
+{
+    return [this, button] {
+        if (!dialogUp<Dialog>())
+            return false;
+        tap(*m_pad, button);
+        return true;
+    };
+}
+
+void GamepadTest::run(Script &script)
+{
+    QTimer::singleShot(10000, &script, [] {
+        while (QWidget *modal = QApplication::activeModalWidget())
+            modal->close(); // a broken flow fails instead of hanging
+    });
+    const auto where = [&script] {
+        QWidget *modal = QApplication::activeModalWidget();
+        return u"stopped before step %1; the modal widget: %2; the focus: %3"_s.arg(
+            QString::number(script.stepsDone() + 1),
+            modal ? QString::fromLatin1(modal->metaObject()->className()) : u"none"_s, focusedName());
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(script.finished(), qPrintable(where()), 12000);
+}
+
+framework::PopupMenu *GamepadTest::popup(const QString &name) const
+{
+    return (*m_window)->findChild<framework::PopupMenu *>(name);
+}
+
+void GamepadTest::backAndAControlFindsItsDropDown_data()
+{
+    QTest::addColumn<Input>("control");
+    QTest::addColumn<QString>("dropDown");
+
+    QTest::newRow("A") << Input(SDL_CONTROLLER_BUTTON_A) << u"PopupMenu5"_s;
+    QTest::newRow("B") << Input(SDL_CONTROLLER_BUTTON_B) << u"PopupMenu6"_s;
+    QTest::newRow("X") << Input(SDL_CONTROLLER_BUTTON_X) << u"PopupMenu7"_s;
+    QTest::newRow("Y") << Input(SDL_CONTROLLER_BUTTON_Y) << u"PopupMenu8"_s;
+    QTest::newRow("Left Bumper") << Input(SDL_CONTROLLER_BUTTON_LEFTSHOULDER) << u"PopupMenu9"_s;
+    QTest::newRow("Right Bumper") << Input(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER) << u"PopupMenu10"_s;
+    QTest::newRow("Left Trigger past half")
+        << Input(std::pair{SDL_CONTROLLER_AXIS_TRIGGERLEFT, Sint16(20000)}) << u"PopupMenu11"_s;
+    QTest::newRow("Right Trigger past half")
+        << Input(std::pair{SDL_CONTROLLER_AXIS_TRIGGERRIGHT, Sint16(20000)}) << u"PopupMenu4"_s;
+    QTest::newRow("Dpad Up") << Input(SDL_CONTROLLER_BUTTON_DPAD_UP) << u"PopupMenu12"_s;
+    QTest::newRow("Dpad Down") << Input(SDL_CONTROLLER_BUTTON_DPAD_DOWN) << u"PopupMenu13"_s;
+    QTest::newRow("Dpad Left") << Input(SDL_CONTROLLER_BUTTON_DPAD_LEFT) << u"PopupMenu14"_s;
+    QTest::newRow("Dpad Right") << Input(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) << u"PopupMenu15"_s;
+    QTest::newRow("Left Stick click") << Input(SDL_CONTROLLER_BUTTON_LEFTSTICK) << u"PopupMenu16"_s;
+    QTest::newRow("Right Stick click") << Input(SDL_CONTROLLER_BUTTON_RIGHTSTICK) << u"PopupMenu17"_s;
+}
+
+void GamepadTest::backAndAControlFindsItsDropDown()
+{
+    QFETCH(Input, control);
+    QFETCH(QString, dropDown);
+
+    // Start from a drop-down that is none of them, unless it is the one.
+    popup(dropDown == u"PopupMenu17"_s ? u"PopupMenu16"_s : u"PopupMenu17"_s)->setFocus(Qt::TabFocusReason);
+    set(*m_pad, SDL_CONTROLLER_BUTTON_BACK, true);
+    tap(*m_pad, control);
+    QTRY_COMPARE(focusedName(), dropDown);
+    set(*m_pad, SDL_CONTROLLER_BUTTON_BACK, false);
+    QCOMPARE(focusedName(), dropDown); // letting go of Back changes nothing
+    QVERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(popup(dropDown)->currentIndex(), 0); // finding picks nothing
+}
+
+void GamepadTest::directionsMoveAsTheDropDownsStand_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<Input>("direction");
+    QTest::addColumn<QString>("to");
+
+    // Top rows: A B LB RB LS over X Y LT RT RS; the square: Up Down over
+    // Left Right, below RT and RS.
+    QTest::newRow("A, right: B") << u"PopupMenu5"_s << Input(SDL_CONTROLLER_BUTTON_DPAD_RIGHT)
+                                 << u"PopupMenu6"_s;
+    QTest::newRow("A, down: X") << u"PopupMenu5"_s << Input(SDL_CONTROLLER_BUTTON_DPAD_DOWN)
+                                << u"PopupMenu7"_s;
+    QTest::newRow("A, left: the edge")
+        << u"PopupMenu5"_s << Input(SDL_CONTROLLER_BUTTON_DPAD_LEFT) << u"PopupMenu5"_s;
+    QTest::newRow("A, up: the edge") << u"PopupMenu5"_s << Input(SDL_CONTROLLER_BUTTON_DPAD_UP)
+                                     << u"PopupMenu5"_s;
+    QTest::newRow("Left Stick, right: the edge")
+        << u"PopupMenu16"_s << Input(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) << u"PopupMenu16"_s;
+    QTest::newRow("Y, up: B") << u"PopupMenu8"_s << Input(SDL_CONTROLLER_BUTTON_DPAD_UP) << u"PopupMenu6"_s;
+    QTest::newRow("Right Trigger, down: Dpad Up")
+        << u"PopupMenu4"_s << Input(SDL_CONTROLLER_BUTTON_DPAD_DOWN) << u"PopupMenu12"_s;
+    QTest::newRow("Right Stick, down: Dpad Down")
+        << u"PopupMenu17"_s << Input(SDL_CONTROLLER_BUTTON_DPAD_DOWN) << u"PopupMenu13"_s;
+    QTest::newRow("Dpad Up, right: Dpad Down")
+        << u"PopupMenu12"_s << Input(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) << u"PopupMenu13"_s;
+    QTest::newRow("Dpad Left, up: Dpad Up")
+        << u"PopupMenu14"_s << Input(SDL_CONTROLLER_BUTTON_DPAD_UP) << u"PopupMenu12"_s;
+    QTest::newRow("Dpad Right, down: the edge")
+        << u"PopupMenu15"_s << Input(SDL_CONTROLLER_BUTTON_DPAD_DOWN) << u"PopupMenu15"_s;
+    QTest::newRow("Dpad Left, left: the edge")
+        << u"PopupMenu14"_s << Input(SDL_CONTROLLER_BUTTON_DPAD_LEFT) << u"PopupMenu14"_s;
+    QTest::newRow("stick left, from B: A") << u"PopupMenu6"_s << stickLeft() << u"PopupMenu5"_s;
+    QTest::newRow("stick down, from Left Bumper: Left Trigger")
+        << u"PopupMenu9"_s << stickDown() << u"PopupMenu11"_s;
+}
+
+void GamepadTest::directionsMoveAsTheDropDownsStand()
+{
+    QFETCH(QString, from);
+    QFETCH(Input, direction);
+    QFETCH(QString, to);
+
+    popup(from)->setFocus(Qt::TabFocusReason);
+    tap(*m_pad, direction);
+    QCOMPARE(focusedName(), to);
+    QCOMPARE(popup(to)->currentIndex(), 0); // moving picks nothing
+}
+
+void GamepadTest::pickFromAList_data()
+{
+    QTest::addColumn<SDL_GameControllerButton>("answer");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("A chooses") << SDL_CONTROLLER_BUTTON_A << 2;
+    QTest::newRow("B closes it unchanged") << SDL_CONTROLLER_BUTTON_B << 0;
+}
+
+void GamepadTest::pickFromAList()
+{
+    QFETCH(SDL_GameControllerButton, answer);
+    QFETCH(int, expected);
+
+    framework::PopupMenu *menu = popup(u"PopupMenu6"_s);
+    menu->setFocus(Qt::TabFocusReason);
+    tap(*m_pad, SDL_CONTROLLER_BUTTON_A);
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    tap(*m_pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    tap(*m_pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    QTRY_COMPARE(menu->view()->currentIndex().row(), 2);
+    QCOMPARE(menu->currentIndex(), 0); // moving in the list picks nothing yet
+    tap(*m_pad, answer);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(menu->currentIndex(), expected);
+    QCOMPARE(focusedName(), u"PopupMenu6"_s);
+}
+
+void GamepadTest::wholeTaskByPadAlone()
+{
+    const QString target = m_dir->filePath(u"UserSettingsCode"_s);
+    QFile::remove(target);
+
+    // Pick two actions: Back+X finds X's drop-down, A opens, down, A.
+    for (const auto control : {SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_Y}) {
+        set(*m_pad, SDL_CONTROLLER_BUTTON_BACK, true);
+        tap(*m_pad, control);
+        set(*m_pad, SDL_CONTROLLER_BUTTON_BACK, false);
+        tap(*m_pad, SDL_CONTROLLER_BUTTON_A);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        tap(*m_pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+        tap(*m_pad, SDL_CONTROLLER_BUTTON_A);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+    }
+    QCOMPARE(popup(u"PopupMenu7"_s)->currentIndex(), 1);
+    QCOMPARE(popup(u"PopupMenu8"_s)->currentIndex(), 1);
+
+    // Start: Qt's save dialog, at the working folder; A takes the name
+    // offered.
+    QString folder;
+    Script script{
+        [&] { return tap(*m_pad, SDL_CONTROLLER_BUTTON_START), true; },
+        [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (dialog)
+                folder = dialog->directory().canonicalPath();
+            return dialog != nullptr;
+        },
+        tapIn<QFileDialog>(SDL_CONTROLLER_BUTTON_A),
+        [] { return !QApplication::activeModalWidget(); },
+    };
+    run(script);
+    QCOMPARE(folder, QDir(m_dir->path()).canonicalPath());
+
+    QFile saved(target);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), padbinder::bindFileContent());
+}
+
+void GamepadTest::startThenBWritesNothing()
+{
+    const QStringList before = QDir(m_dir->path()).entryList(QDir::Files);
+    Script script{
+        [&] { return tap(*m_pad, SDL_CONTROLLER_BUTTON_START), true; },
+        tapIn<QFileDialog>(SDL_CONTROLLER_BUTTON_B),
+        [] { return !QApplication::activeModalWidget(); },
+    };
+    run(script);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), before);
+}
+
+void GamepadTest::saveOverAFileAnsweredByThePad()
+{
+    const QString target = m_dir->filePath(u"UserSettingsCode"_s);
+    const auto writeOld = [&] {
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        old.write("old");
+    };
+    const auto readTarget = [&] {
+        QFile file(target);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+
+    // B answers the replace question as Escape does: No, and the dialog
+    // stays; B again cancels it.
+    writeOld();
+    Script declined{
+        [&] { return tap(*m_pad, SDL_CONTROLLER_BUTTON_START), true; },
+        tapIn<QFileDialog>(SDL_CONTROLLER_BUTTON_A),
+        tapIn<QMessageBox>(SDL_CONTROLLER_BUTTON_B),
+        tapIn<QFileDialog>(SDL_CONTROLLER_BUTTON_B),
+        [] { return !QApplication::activeModalWidget(); },
+    };
+    run(declined);
+    QCOMPARE(readTarget(), QByteArray("old"));
+    // Offscreen, a closed dialog does not hand the activation back to the
+    // window, as a window manager does.
+    (*m_window)->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window->get()));
+
+    // Left moves from No (the default) to Yes, and A presses it.
+    bool yesFocused = false;
+    Script replaced{
+        [&] { return tap(*m_pad, SDL_CONTROLLER_BUTTON_START), true; },
+        tapIn<QFileDialog>(SDL_CONTROLLER_BUTTON_A),
+        tapIn<QMessageBox>(SDL_CONTROLLER_BUTTON_DPAD_LEFT),
+        [&] {
+            auto *question = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            yesFocused =
+                question
+                && QApplication::focusWidget() == static_cast<QWidget *>(question->button(QMessageBox::Yes));
+            return yesFocused;
+        },
+        tapIn<QMessageBox>(SDL_CONTROLLER_BUTTON_A),
+        [] { return !QApplication::activeModalWidget(); },
+    };
+    run(replaced);
+    QVERIFY(yesFocused);
+    QCOMPARE(readTarget(), padbinder::bindFileContent());
+}
+
+void GamepadTest::inactiveApplicationIgnoresThePad()
+{
+    // Another program's window takes the focus: the platform says the
+    // application is inactive.
+    m_support->pads().setApplicationState(Qt::ApplicationInactive);
+    QCOMPARE(m_support->pads().pumpInterval(), 0); // no wakeups for the pad
+    m_pad->button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
+    QTest::qWait(3 * framework::SdlGamepads::kFrameIntervalMs);
+    m_pad->button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
+    QCOMPARE(focusedName(), u"PopupMenu5"_s);
+
+    // Back: what the pad did meanwhile is not replayed.
+    m_support->pads().setApplicationState(Qt::ApplicationActive);
+    QCOMPARE(m_support->pads().pumpInterval(), framework::SdlGamepads::kFrameIntervalMs);
+    popup(u"PopupMenu5"_s)->setFocus(Qt::TabFocusReason);
+    m_support->pads().pump();
+    QCoreApplication::processEvents();
+    QCOMPARE(focusedName(), u"PopupMenu5"_s);
+    tap(*m_pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    QCOMPARE(focusedName(), u"PopupMenu6"_s);
+}
+
+void GamepadTest::padsComeAndGoMidTask()
+{
+    // A second pad plugged in mid-task works beside the first.
+    auto second = std::make_unique<VirtualPad>();
+    QVERIFY(second->plugged());
+    QTRY_COMPARE(m_support->pads().padCount(), 2);
+    tap(*second, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    QCOMPARE(focusedName(), u"PopupMenu6"_s);
+    tap(*m_pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    QCOMPARE(focusedName(), u"PopupMenu9"_s);
+
+    // Back held on one pad and a control pressed on the other finds it.
+    set(*m_pad, SDL_CONTROLLER_BUTTON_BACK, true);
+    tap(*second, SDL_CONTROLLER_BUTTON_Y);
+    set(*m_pad, SDL_CONTROLLER_BUTTON_BACK, false);
+    QCOMPARE(focusedName(), u"PopupMenu8"_s);
+
+    // Pulled while holding Back: nothing stays held.
+    set(*second, SDL_CONTROLLER_BUTTON_BACK, true);
+    second.reset();
+    QTRY_COMPARE(m_support->pads().padCount(), 1);
+    tap(*m_pad, SDL_CONTROLLER_BUTTON_X); // X alone finds nothing now
+    QCOMPARE(focusedName(), u"PopupMenu8"_s);
+    QCOMPARE(popup(u"PopupMenu8"_s)->currentIndex(), 0);
+}
+
+void GamepadTest::padPulledWhileAListIsOpen()
+{
+    auto pad = std::make_unique<VirtualPad>();
+    QTRY_COMPARE(m_support->pads().padCount(), 2);
+    framework::PopupMenu *menu = popup(u"PopupMenu5"_s);
+    tap(*pad, SDL_CONTROLLER_BUTTON_A);
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    set(*pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
+    pad.reset(); // pulled with the direction held: no repeat goes on
+    QTRY_COMPARE(m_support->pads().padCount(), 1);
+    const int row = menu->view()->currentIndex().row();
+    QTest::qWait(600);
+    QCOMPARE(menu->view()->currentIndex().row(), row);
+    QVERIFY(QApplication::activePopupWidget()); // the list stays as it was
+    QCOMPARE(menu->currentIndex(), 0);
+    // The other pad carries on.
+    tap(*m_pad, SDL_CONTROLLER_BUTTON_B);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(menu->currentIndex(), 0);
+}
+
+QTEST_MAIN(GamepadTest)
+#include "tst_gamepad.moc"
