@@ -6,9 +6,10 @@
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # Packages that building and running need; qt6-wayland runs the program
-# natively in a Wayland session. --no-install-recommends keeps GTK and its
-# platform theme out: they would swap Qt's own dialogs for GTK's.
-BUILD_PACKAGES=(qt6-base-dev qt6-wayland cmake make g++ pkg-config)
+# natively in a Wayland session; libsdl2-dev gives the gamepad code its
+# headers and the run-time library it loads. --no-install-recommends keeps
+# GTK and its platform theme out: they would swap Qt's own dialogs for GTK's.
+BUILD_PACKAGES=(qt6-base-dev qt6-wayland libsdl2-dev cmake make g++ pkg-config)
 
 missing_packages() {
     local pkg
