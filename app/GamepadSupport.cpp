@@ -47,8 +47,12 @@ bool GamepadSupport::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Paint) {
         QCoreApplication::instance()->removeEventFilter(this);
-        // Behind the rest of the frame.
-        QTimer::singleShot(0, this, &GamepadSupport::start);
+        // The delay counts from the end of the frame (the zero timer runs
+        // once the frame's events are done): by then it is on screen, and
+        // loading SDL2 (about 16 M instructions) delays nothing the player
+        // sees.
+        QTimer::singleShot(0, this,
+                           [this] { QTimer::singleShot(kStartDelayMs, this, &GamepadSupport::start); });
     }
     return QObject::eventFilter(watched, event);
 }

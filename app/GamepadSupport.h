@@ -23,6 +23,7 @@ class GamepadSupport : public QObject
 
 public:
     enum class Start { Now, AfterFirstFrame };
+    static constexpr int kStartDelayMs = 100; // after the first frame
 
     // AfterFirstFrame loads SDL2 only once the window has painted its first
     // frame, so that the player sees the window no later for it.

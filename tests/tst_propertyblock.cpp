@@ -8,6 +8,7 @@
 #include "framework/settings/PropertySchema.h"
 #include "window/ActionList.h"
 #include "window/ControlPair.h"
+#include "window/Window1Blocks.h"
 #include "window/Window1Properties.h"
 
 #include <QTest>
@@ -67,6 +68,7 @@ private Q_SLOTS:
     void encodesEachTypeExactly();
     void everyBlockHoldsItsKindsKeysInOrder_data();
     void everyBlockHoldsItsKindsKeysInOrder();
+    void blocksBuiltWithTheProgramAreTheFormsOwn();
     void windowBlockHasTheFormsValues();
     void sharedControlValues_data();
     void sharedControlValues();
@@ -446,4 +448,17 @@ void PropertyBlockTest::labelFontFollowsItsBlock()
 }
 
 QTEST_MAIN(PropertyBlockTest)
+// The program reads its blocks as the build encoded them: they must be the
+// very bytes the form's settings encode to today.
+void PropertyBlockTest::blocksBuiltWithTheProgramAreTheFormsOwn()
+{
+    QCOMPARE(padbinder::Window1Blocks::window(), Window1Properties::window());
+    for (std::size_t i = 0; i < padbinder::kControlPairs.size(); ++i) {
+        const padbinder::ControlPair &pair = padbinder::kControlPairs[i];
+        QCOMPARE(padbinder::Window1Blocks::label(i), Window1Properties::label(pair));
+        QCOMPARE(padbinder::Window1Blocks::popupMenu(i), Window1Properties::popupMenu(pair));
+    }
+    QCOMPARE(padbinder::Window1Blocks::bevelButton(), Window1Properties::bevelButton());
+}
+
 #include "tst_propertyblock.moc"

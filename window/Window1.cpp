@@ -5,6 +5,7 @@
 
 #include "Backdrop.h"
 #include "ControlPair.h"
+#include "Window1Blocks.h"
 #include "Window1Properties.h"
 
 #include "framework/controls/BevelButton.h"
@@ -32,7 +33,7 @@ void Window1::Layout()
 {
     setBackdrop(p());
     setMenuBarModel(m_wiring.menuBar ? m_wiring.menuBar() : nullptr);
-    applyProperties(Window1Properties::window());
+    applyProperties(Window1Blocks::window());
 }
 
 void Window1::CreateControls()
@@ -40,7 +41,7 @@ void Window1::CreateControls()
     _CreateControls0();
 }
 
-template<class Kind> Kind *Window1::createControl(const QString &name, const QByteArray &block)
+template<class Kind> Kind *Window1::createControl(const QString &name, QByteArrayView block)
 {
     // Parented to the content area at once, so the window owns it even if a
     // later step throws. Found again by its name, as every later use finds it.
@@ -53,16 +54,16 @@ template<class Kind> Kind *Window1::createControl(const QString &name, const QBy
 
 void Window1::_CreateControls0()
 {
-    for (const ControlPair &pair : kControlPairs) {
-        const QString popupName = Window1Properties::popupMenuName(pair);
-        const QString labelName = Window1Properties::labelName(pair);
-        auto *popup = createControl<PopupMenu>(popupName, Window1Properties::popupMenu(pair));
-        auto *label = createControl<Label>(labelName, Window1Properties::label(pair));
+    for (std::size_t i = 0; i < kControlPairs.size(); ++i) {
+        const ControlPair &pair = kControlPairs[i];
+        auto *popup =
+            createControl<PopupMenu>(Window1Properties::popupMenuName(pair), Window1Blocks::popupMenu(i));
+        auto *label = createControl<Label>(Window1Properties::labelName(pair), Window1Blocks::label(i));
         // A screen reader names each drop-down by its gamepad control.
         popup->setAccessibleName(label->text());
         label->setBuddy(popup);
     }
-    auto *submit = createControl<BevelButton>(u"BevelButton1"_s, Window1Properties::bevelButton());
+    auto *submit = createControl<BevelButton>(u"BevelButton1"_s, Window1Blocks::bevelButton());
     submit->addHandler(u"Action"_s, [this] { BevelButton1_Action(); });
     giveSubmitItsKey(*submit);
 }

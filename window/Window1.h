@@ -93,7 +93,7 @@ protected:
     void CreateControls() override;
 
 private:
-    template<class Kind> Kind *createControl(const QString &name, const QByteArray &block);
+    template<class Kind> Kind *createControl(const QString &name, QByteArrayView block);
     static void giveSubmitItsKey(framework::BevelButton &submit);
     std::shared_ptr<framework::MenuItem> menuItem(const QString &name) const;
 
