@@ -22,10 +22,12 @@ namespace padbinder {
 
 int MainRoutine(const char *programPath)
 {
-    framework::Runtime runtime(programPath);
+    // Named before the runtime starts: its messages, even the one when no
+    // display opens, speak in the application's name.
     QCoreApplication::setApplicationName(u"padbinder"_s);
     QCoreApplication::setApplicationVersion(QStringLiteral(PADBINDER_VERSION));
     QGuiApplication::setDesktopFileName(u"io.github.padbinder"_s);
+    framework::Runtime runtime(programPath);
     _Main(runtime);
     FinalRelease();
     return runtime.exit();
@@ -37,7 +39,7 @@ void _Main(framework::Runtime &runtime)
         runtime.initialize(&_Startup);
         runtime.runEventLoop();
     } catch (...) {
-        runtime.noteFailure();
+        // The runtime has seen it pass and will end the run with status 1.
         framework::DefaultReport::show(std::current_exception());
     }
 }

@@ -15,8 +15,8 @@ namespace padbinder {
 int MainRoutine(const char *programPath);
 
 // Runs the start-up sequence and then the event loop of the runtime;
-// whatever escapes either goes to the default report, and the runtime then
-// exits with status 1.
+// whatever escapes either goes to the default report (the runtime, which saw
+// it pass, then exits with status 1).
 void _Main(framework::Runtime &runtime);
 
 // The start-up sequence, in this order.

@@ -95,7 +95,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the virtual pad was not seen: %s\n", SDL_GetError());
         return 1;
     }
-    met &= measure("active, one pad", 1000 / framework::SdlGamepads::kFrameIntervalMs + 1);
+    met &= measure("active, one pad", 60);
     pads.setApplicationState(Qt::ApplicationInactive);
     met &= measure("inactive, one pad", 0);
 

@@ -98,8 +98,9 @@ QByteArray artworkBytes()
 
 } // namespace
 
-// The cache lives as long as the process, so the cases run in this order:
-// failures while nothing is loaded, then the load and what follows it.
+// The cache lives as long as the process and nothing empties it: CTest runs
+// each case in a process of its own (tests/CMakeLists.txt), so that none
+// depends on what the one before it loaded.
 class BackdropTest : public QObject
 {
     Q_OBJECT
@@ -188,6 +189,7 @@ void BackdropTest::loadedPictureIsReadOnceAndKept()
 
 void BackdropTest::windowShowsThePictureBehindItsControls()
 {
+    m_installed.place(u"Resources/p.png"_s, artworkBytes());
     const OpenWindow window;
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QCOMPARE(window->backdrop(), padbinder::p());
@@ -210,7 +212,9 @@ void BackdropTest::windowShowsThePictureBehindItsControls()
 
 void BackdropTest::loadedPictureOutlivesItsFile()
 {
+    m_installed.place(u"Resources/p.png"_s, artworkBytes());
     const std::shared_ptr<const Picture> loaded = padbinder::p();
+    QVERIFY(loaded);
     QVERIFY(QFile::remove(m_installed.path(u"Resources/p.png"_s)));
     const DecodeCounter decodes;
     QCOMPARE(padbinder::p(), loaded);

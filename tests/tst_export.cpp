@@ -157,8 +157,12 @@ void ExportTest::cleanupTestCase()
     padbinder::FinalRelease();
 }
 
+// Every case starts in a new empty folder with every drop-down blank,
+// whatever the one before it did or where it stopped.
 void ExportTest::init()
 {
+    for (auto *popup : m_window->contentArea().findChildren<framework::PopupMenu *>())
+        popup->setCurrentIndex(0);
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_target = m_dir->filePath(u"UserSettingsCode"_s);
@@ -243,8 +247,6 @@ void ExportTest::sameBytesWhateverTheDropDownsShow()
 {
     QFETCH(QList<int>, selections);
 
-    const QList<framework::PopupMenu *> popups =
-        m_window->contentArea().findChildren<framework::PopupMenu *>();
     for (int i = 0; i < 14; ++i)
         m_window->control<framework::PopupMenu>(u"PopupMenu%1"_s.arg(i + 4))
             ->setCurrentIndex(selections.at(i));
@@ -255,8 +257,6 @@ void ExportTest::sameBytesWhateverTheDropDownsShow()
     for (int i = 0; i < 14; ++i) // and the window is left as it was
         QCOMPARE(m_window->control<framework::PopupMenu>(u"PopupMenu%1"_s.arg(i + 4))->currentIndex(),
                  selections.at(i));
-    for (framework::PopupMenu *popup : popups)
-        popup->setCurrentIndex(0);
 }
 
 void ExportTest::savingAgainReplacesTheFileWhole()
@@ -280,7 +280,6 @@ void ExportTest::cancelDoesNothing()
     QVERIFY(entriesOf(*m_dir).isEmpty());
     QCOMPARE(reports.count(), 0);
     QCOMPARE(m_window->PopupMenu7()->currentIndex(), 5);
-    m_window->PopupMenu7()->setCurrentIndex(0);
 }
 
 void ExportTest::fileThatCannotBeCreated_data()

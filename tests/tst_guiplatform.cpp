@@ -65,8 +65,8 @@ void GuiPlatformTest::unavailableMessage()
 {
     QFETCH(GuiPlatform::Environment, environment);
     QFETCH(QString, cause);
-    const QString line = GuiPlatform::unavailableMessage(environment);
-    QVERIFY2(line.startsWith(u"padbinder: cannot open a display: "_s + cause), qPrintable(line));
+    const QString line = GuiPlatform::unavailableMessage(u"someapp"_s, environment);
+    QVERIFY2(line.startsWith(u"someapp: cannot open a display: "_s + cause), qPrintable(line));
     QVERIFY2(!line.contains(u'\n'), qPrintable(line));
     QVERIFY2(!line.contains(u"einstall"_s), qPrintable(line));
 }

@@ -157,9 +157,11 @@ void PropertyBlockTest::everyBlockHoldsItsKindsKeysInOrder_data()
                              u"Visible"_s,    u"FullScreen"_s,   u"MenuBarVisible"_s, u"CloseButton"_s,
                              u"Resizeable"_s, u"LiveResize"_s,   u"MaximizeButton"_s, u"MinimizeButton"_s,
                              u"MacProcID"_s};
-    QCOMPARE(label.size(), 29);
-    QCOMPARE(popup.size(), 26);
-    QCOMPARE(button.size(), 38);
+    // The program's tables have as many keys as the form's blocks.
+    QCOMPARE(PropertySchema::label().fields().size(), std::size_t(29));
+    QCOMPARE(PropertySchema::popupMenu().fields().size(), std::size_t(26));
+    QCOMPARE(PropertySchema::bevelButton().fields().size(), std::size_t(38));
+    QCOMPARE(PropertySchema::window().fields().size(), std::size_t(21));
 
     QTest::newRow("Window1") << Window1Properties::window() << &PropertySchema::window() << window;
     for (const padbinder::ControlPair &pair : padbinder::kControlPairs) {

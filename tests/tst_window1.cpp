@@ -29,6 +29,7 @@ class Window1Test : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void init();
     void initTestCase();
     void cleanupTestCase();
 
@@ -53,6 +54,16 @@ void Window1Test::initTestCase()
     m_window = padbinder::instance::Window1();
     QVERIFY(m_window);
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
+}
+
+// Every case starts with every drop-down blank and no list open, whatever
+// the one before it did or where it stopped.
+void Window1Test::init()
+{
+    if (QWidget *open = QApplication::activePopupWidget())
+        open->close();
+    for (PopupMenu *popup : m_window->contentArea().findChildren<PopupMenu *>())
+        popup->setCurrentIndex(0);
 }
 
 void Window1Test::cleanupTestCase()
@@ -174,8 +185,12 @@ void Window1Test::tabMovesThroughTheDropDownsInTabIndexOrder()
 
 void Window1Test::accessorsReturnTheControlsAddedUnderTheirNames()
 {
-    QCOMPARE(m_window->PopupMenu13(), m_window->PopupMenu13());
-    QCOMPARE(m_window->PopupMenu13()->objectName(), u"PopupMenu13"_s);
+    // The control the window added under that name, not another of its kind.
+    auto *added =
+        m_window->contentArea().findChild<PopupMenu *>(u"PopupMenu13"_s, Qt::FindDirectChildrenOnly);
+    QVERIFY(added);
+    QCOMPARE(m_window->PopupMenu13(), added);
+    QVERIFY(m_window->PopupMenu12() != added);
     QCOMPARE(m_window->Label17()->text(), u"Right Stick"_s);
     QCOMPARE(m_window->PopupMenu4()->geometry().topLeft(), QPoint(265, 67));
     QCOMPARE(m_window->contentArea().findChildren<QWidget *>(Qt::FindDirectChildrenOnly).size(), 29);
@@ -200,7 +215,6 @@ void Window1Test::pickingAnEntryChangesOnlyThatDropDown()
             QCOMPARE(other->currentIndex(), 0);
     }
     QCOMPARE(m_window->Label9()->text(), u"Left Bumper"_s);
-    picked->setCurrentIndex(0);
 }
 
 void Window1Test::assistiveTechnologyPicksAnEntry_data()
@@ -249,7 +263,6 @@ void Window1Test::assistiveTechnologyPicksAnEntry()
     text->selection(0, &start, &end);
     QCOMPARE(std::pair(start, end), std::pair(0, int(popup->itemText(3).size())));
     QTRY_VERIFY(!popup->view()->isVisible());
-    popup->setCurrentIndex(0);
 }
 
 QTEST_MAIN(Window1Test)

@@ -25,7 +25,9 @@ public:
     // The background colour, painted here rather than through a palette of
     // the area's own: a palette set on the area would be copied into every
     // control, and the style's cache of drawn controls, keyed by palette,
-    // would then miss for each of them.
+    // would then miss for each of them. The colour does reach the controls
+    // drawn on it: every PopupMenu and BevelButton of the process gets it as
+    // its palette's window colour, one palette per class (QApplication).
     void setBackColor(const QColor &colour);
     void setHasBackColor(bool has);
     // The colour the area paints behind its picture; none when it paints

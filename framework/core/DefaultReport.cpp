@@ -6,6 +6,8 @@
 #include "Platform.h"
 #include "RuntimeException.h"
 
+#include <QCoreApplication>
+
 #include <cstdio>
 #include <typeinfo>
 
@@ -54,7 +56,8 @@ void DefaultReport::show(const std::exception_ptr &error) noexcept
         const auto [className, message] = describe(error);
         Platform::current().report(className, message);
     } catch (...) {
-        std::fputs("padbinder: an exception could not be reported\n", stderr);
+        std::fprintf(stderr, "%s: an exception could not be reported\n",
+                     QCoreApplication::applicationName().toLocal8Bit().constData());
     }
 }
 

@@ -50,7 +50,9 @@ void ExceptionPolicy::carryOut(std::exception_ptr error)
 {
     if (!state().carried)
         state().carried = std::move(error);
-    QCoreApplication::exit(1);
+    // Ends every running event loop. The code is no status: the runtime
+    // decides that when it rethrows what is carried.
+    QCoreApplication::exit();
 }
 
 std::exception_ptr ExceptionPolicy::takeCarried()

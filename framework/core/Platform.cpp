@@ -37,7 +37,8 @@ void reportOnStderrAndInABox(const QString &className, const QString &message)
 {
     QString line = message;
     line.replace(u'\n', u' ');
-    std::fprintf(stderr, "padbinder: unhandled %s: %s\n", qPrintable(className), qPrintable(line));
+    std::fprintf(stderr, "%s: unhandled %s: %s\n", qPrintable(QCoreApplication::applicationName()),
+                 qPrintable(className), qPrintable(line));
     std::fflush(stderr);
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return;

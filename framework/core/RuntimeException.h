@@ -40,7 +40,8 @@ public:
     const char *className() const noexcept override { return "IOException"; }
 };
 
-// Raised to end the program quietly; the policy drops it without a report.
+// The policy drops it without a report, and the event loop goes on: it
+// ends nothing by itself.
 class EndException : public RuntimeException
 {
 public:
@@ -48,7 +49,8 @@ public:
     const char *className() const noexcept override { return "EndException"; }
 };
 
-// Raised to end a thread quietly; the policy drops it without a report.
+// The policy drops it without a report, as EndException; the program has
+// one thread, so it ends nothing either.
 class ThreadEndException : public RuntimeException
 {
 public:

@@ -34,7 +34,7 @@ class SdlGamepads : public QObject
 
 public:
     static constexpr int kIdleIntervalMs = 1000;
-    static constexpr int kFrameIntervalMs = 16;
+    static constexpr int kFrameIntervalMs = 17; // at most 60 a second
 
     explicit SdlGamepads(QObject *parent = nullptr);
     ~SdlGamepads() override;

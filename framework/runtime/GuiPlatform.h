@@ -30,7 +30,7 @@ public:
 
     // The one line shown when Qt cannot start its GUI: what is missing and
     // how to run the program instead.
-    static QString unavailableMessage(const Environment &environment);
+    static QString unavailableMessage(const QString &program, const Environment &environment);
 };
 
 } // namespace framework

@@ -41,7 +41,8 @@ private:
             s_previous(type, context, message);
             return;
         }
-        const QString line = GuiPlatform::unavailableMessage(GuiPlatform::Environment::current());
+        const QString line = GuiPlatform::unavailableMessage(QCoreApplication::applicationName(),
+                                                             GuiPlatform::Environment::current());
         std::fprintf(stderr, "%s\n", qPrintable(line));
         std::fflush(stderr);
         // Not exit(): the QApplication is half built, and nothing is saved.
@@ -57,7 +58,7 @@ Runtime::Runtime(const char *programPath)
 {
     if (QCoreApplication::instance())
         return;
-    m_arguments = {programPath ? QByteArray(programPath) : QByteArrayLiteral("padbinder"),
+    m_arguments = {programPath ? QByteArray(programPath) : QCoreApplication::applicationName().toLocal8Bit(),
                    QByteArrayLiteral("-platform"),
                    GuiPlatform::preferred(GuiPlatform::Environment::current())};
     m_argv[0] = m_arguments[0].data();
@@ -87,7 +88,12 @@ Runtime::~Runtime()
 
 void Runtime::initialize(const std::function<void()> &startup)
 {
-    startup();
+    try {
+        startup();
+    } catch (...) {
+        m_failed = true;
+        throw;
+    }
 }
 
 void Runtime::runEventLoop()
@@ -98,13 +104,10 @@ void Runtime::runEventLoop()
         m_loopResult = QApplication::exec();
         carried = ExceptionPolicy::takeCarried();
     }
-    if (carried)
+    if (carried) {
+        m_failed = true;
         std::rethrow_exception(carried);
-}
-
-void Runtime::noteFailure()
-{
-    m_failed = true;
+    }
 }
 
 int Runtime::exit()

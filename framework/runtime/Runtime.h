@@ -34,18 +34,19 @@ public:
     Runtime &operator=(const Runtime &) = delete;
 
     // Framework initialisation: runs the start-up callback once, before the
-    // event loop; its exception comes back out to the caller.
+    // event loop. An exception from it fails the run and comes back out to
+    // the caller.
     void initialize(const std::function<void()> &startup);
 
     // Runs the event loop until the application quits. A fatal exception
-    // carried out of a handler ends the loop and is rethrown here.
+    // carried out of a handler ends the loop, fails the run and is rethrown
+    // here.
     void runEventLoop();
 
-    // Records that an exception ended the run; the exit status is then 1.
-    void noteFailure();
-
     // Runtime exit: releases the open windows and the application object,
-    // then the QApplication it created. Returns the process exit status.
+    // then the QApplication it created. Returns the process exit status, and
+    // is the one place that decides it: 1 when an exception failed the run,
+    // else what the event loop returned (0 after a quit).
     int exit();
 
     // The application object: kept alive until exit, and the first to see

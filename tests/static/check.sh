@@ -67,8 +67,14 @@ layers)
             fi
         done < <(grep -rn '^#include "' "$folder" --include='*.cpp' --include='*.h' || true)
     done
+    # framework/ knows nothing of the program, not even its name: the
+    # application tells it (QCoreApplication::applicationName).
+    if grep -rn -i padbinder framework --include='*.cpp' --include='*.h' | grep -v 'SPDX-FileCopyrightText'; then
+        echo "framework/ names the program"
+        bad=1
+    fi
     [ "$bad" = 0 ] || { echo "0 passed, 1 failed"; exit 1; }
-    echo "${#rules[@]} passed, 0 failed"
+    echo "$((${#rules[@]} + 1)) passed, 0 failed"
     ;;
 *)
     echo "usage: check.sh format|tidy|cppcheck|layers SOURCE_DIR BUILD_DIR" >&2
