@@ -18,26 +18,38 @@ BevelButton::BevelButton(QWidget *parent)
     connect(this, &QPushButton::clicked, this, [this] { raiseEvent(u"Action"_s); });
 }
 
+const Applier<BevelButton> BevelButton::kOwnAppliers[] = {
+    {"Caption", [](BevelButton &button, const Property &p) { button.setText(values::text(p)); }},
+    {"TextColor",
+     [](BevelButton &button, const Property &p) {
+         button.setPaletteColour(QPalette::ButtonText, values::colour(p));
+     }},
+    {"HasBackColor", [](BevelButton &button, const Property &p) { button.m_hasBackColor = values::flag(p); }},
+    {"BackColor",
+     [](BevelButton &button, const Property &p) {
+         // Only over a back colour of its own (HasBackColor, read before it).
+         if (button.m_hasBackColor)
+             button.setPaletteColour(QPalette::Button, values::colour(p));
+     }},
+    {"AcceptFocus",
+     [](BevelButton &button, const Property &p) {
+         if (!values::flag(p))
+             button.setFocusPolicy(Qt::NoFocus);
+     }},
+};
+
+const std::span<const Applier<BevelButton>> BevelButton::kAppliers = kOwnAppliers;
+
 bool BevelButton::applyOwnProperty(const Property &p)
 {
-    const QByteArray &key = p.key;
-    if (key == "Caption") {
-        setText(values::text(p));
-    } else if (key == "TextColor" || (key == "BackColor" && m_hasBackColor)) {
-        QPalette palette = this->palette();
-        palette.setColor(key == "TextColor" ? QPalette::ButtonText : QPalette::Button, values::colour(p));
-        setPalette(palette);
-    } else if (key == "HasBackColor") {
-        m_hasBackColor = values::flag(p);
-    } else if (key == "AcceptFocus") {
-        if (!values::flag(p))
-            setFocusPolicy(Qt::NoFocus);
-    } else if (key == "BackColor") {
-        // Only over a back colour of its own (HasBackColor, read before it).
-    } else {
-        return false;
-    }
-    return true;
+    return applyFrom(kAppliers, *this, p);
+}
+
+void BevelButton::setPaletteColour(QPalette::ColorRole role, const QColor &colour)
+{
+    QPalette palette = this->palette();
+    palette.setColor(role, colour);
+    setPalette(palette);
 }
 
 } // namespace framework

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "Applier.h"
 #include "Control.h"
 
 #include <QPushButton>
@@ -17,10 +18,16 @@ class BevelButton : public QPushButton, public Control
 public:
     explicit BevelButton(QWidget *parent);
 
+    // The keys only a push button has, and what each does.
+    static const std::span<const Applier<BevelButton>> kAppliers;
+
 protected:
     bool applyOwnProperty(const Property &property) override;
 
 private:
+    static const Applier<BevelButton> kOwnAppliers[];
+    void setPaletteColour(QPalette::ColorRole role, const QColor &colour);
+
     bool m_hasBackColor = false;
 };
 

@@ -47,6 +47,48 @@ Control::Control(QWidget &widget, const PropertySchema &schema)
 
 Control::~Control() = default;
 
+const Applier<Control, Control::Pending> Control::kSharedAppliers[] = {
+    {"Name", [](Control &c, const Property &p, Pending &) { c.m_widget.setObjectName(text(p)); }},
+    {"Left", [](Control &, const Property &p, Pending &pending) { pending.geometry.moveLeft(integer(p)); }},
+    {"Top", [](Control &, const Property &p, Pending &pending) { pending.geometry.moveTop(integer(p)); }},
+    {"Width", [](Control &, const Property &p, Pending &pending) { pending.geometry.setWidth(integer(p)); }},
+    {"Height",
+     [](Control &, const Property &p, Pending &pending) { pending.geometry.setHeight(integer(p)); }},
+    {"TabIndex", [](Control &c, const Property &p, Pending &) { c.m_tabIndex = integer(p); }},
+    {"TabStop", [](Control &c, const Property &p,
+                   Pending &) { c.m_widget.setFocusPolicy(flag(p) ? Qt::StrongFocus : Qt::NoFocus); }},
+    {"Enabled", [](Control &c, const Property &p, Pending &) { c.m_widget.setEnabled(flag(p)); }},
+    {"Visible",
+     [](Control &c, const Property &p, Pending &) {
+         // A child is shown with its window; showing it early only makes Qt
+         // lay it out twice. Only a change of an explicit state is applied.
+         if (!flag(p) || c.m_widget.testAttribute(Qt::WA_WState_ExplicitShowHide))
+             c.m_widget.setVisible(flag(p));
+     }},
+    {"HelpTag", [](Control &c, const Property &p, Pending &) { c.m_widget.setToolTip(text(p)); }},
+    {"TextFont",
+     [](Control &, const Property &p, Pending &pending) {
+         // "System" (or nothing) keeps the platform's own font.
+         if (!text(p).isEmpty() && text(p) != u"System"_s) {
+             pending.font.setFamilies({text(p)});
+             pending.fontChanged = true;
+         }
+     }},
+    {"Bold", [](Control &, const Property &p,
+                Pending &pending) { setFontStyle(pending, &QFont::bold, &QFont::setBold, flag(p)); }},
+    {"Italic", [](Control &, const Property &p,
+                  Pending &pending) { setFontStyle(pending, &QFont::italic, &QFont::setItalic, flag(p)); }},
+    {"Underline",
+     [](Control &, const Property &p, Pending &pending) {
+         setFontStyle(pending, &QFont::underline, &QFont::setUnderline, flag(p));
+     }},
+};
+
+std::vector<std::string_view> Control::sharedKeys()
+{
+    return keysOf(std::span<const Applier<Control, Pending>>(kSharedAppliers));
+}
+
 void Control::applyProperties(QByteArrayView block)
 {
     const std::vector<Property> properties = PropertyBlock::decode(block, m_schema);
@@ -54,57 +96,14 @@ void Control::applyProperties(QByteArrayView block)
     for (const Property &property : properties) {
         if (m_schema.ignores(property.key))
             continue;
+        // A key the schema applies and no table does is caught by
+        // tst_appliers, in every build.
         if (!applyOwnProperty(property))
-            applySharedProperty(property, pending);
+            applyFrom(std::span<const Applier<Control, Pending>>(kSharedAppliers), *this, property, pending);
     }
     m_widget.setGeometry(pending.geometry);
     if (pending.fontChanged)
         m_widget.setFont(pending.font);
-}
-
-void Control::applySharedProperty(const Property &p, Pending &pending)
-{
-    const QByteArray &key = p.key;
-    if (key == "Name") {
-        m_widget.setObjectName(text(p));
-    } else if (key == "Left") {
-        pending.geometry.moveLeft(integer(p));
-    } else if (key == "Top") {
-        pending.geometry.moveTop(integer(p));
-    } else if (key == "Width") {
-        pending.geometry.setWidth(integer(p));
-    } else if (key == "Height") {
-        pending.geometry.setHeight(integer(p));
-    } else if (key == "TabIndex") {
-        m_tabIndex = integer(p);
-    } else if (key == "TabStop") {
-        m_widget.setFocusPolicy(flag(p) ? Qt::StrongFocus : Qt::NoFocus);
-    } else if (key == "Enabled") {
-        m_widget.setEnabled(flag(p));
-    } else if (key == "Visible") {
-        // A child is shown with its window; showing it early only makes Qt
-        // lay it out twice. Only a change of an explicit state is applied.
-        if (!flag(p) || m_widget.testAttribute(Qt::WA_WState_ExplicitShowHide))
-            m_widget.setVisible(flag(p));
-    } else if (key == "HelpTag") {
-        m_widget.setToolTip(text(p));
-    } else if (key == "TextFont") {
-        // "System" (or nothing) keeps the platform's own font.
-        if (!text(p).isEmpty() && text(p) != u"System"_s) {
-            pending.font.setFamilies({text(p)});
-            pending.fontChanged = true;
-        }
-    } else if (key == "Bold") {
-        setFontStyle(pending, &QFont::bold, &QFont::setBold, flag(p));
-    } else if (key == "Italic") {
-        setFontStyle(pending, &QFont::italic, &QFont::setItalic, flag(p));
-    } else if (key == "Underline") {
-        setFontStyle(pending, &QFont::underline, &QFont::setUnderline, flag(p));
-    } else {
-        // The kind's table says the key is applied, so some branch must be
-        // here or in the kind's own applier (every block is applied in tests).
-        Q_ASSERT_X(false, "Control::applySharedProperty", p.key.constData());
-    }
 }
 
 void Control::addHandler(const QString &event, std::function<void()> handler)

@@ -3,11 +3,14 @@
 
 #pragma once
 
+#include "Applier.h"
+
 #include <QByteArrayView>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 class QWidget;
@@ -45,6 +48,10 @@ public:
     // run under the application's exception policy.
     void addHandler(const QString &event, std::function<void()> handler);
 
+    // The keys every kind shares, applied here (each kind's own are in its
+    // kAppliers).
+    static std::vector<std::string_view> sharedKeys();
+
 protected:
     Control(QWidget &widget, const PropertySchema &schema);
 
@@ -55,7 +62,7 @@ protected:
 
 private:
     struct Pending;
-    void applySharedProperty(const Property &property, Pending &pending);
+    static const Applier<Control, Pending> kSharedAppliers[];
 
     QWidget &m_widget;
     const PropertySchema &m_schema;

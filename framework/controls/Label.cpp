@@ -15,29 +15,39 @@ Label::Label(QWidget *parent)
     setTextFormat(Qt::PlainText);
 }
 
+namespace {
+
+constexpr Applier<Label> kLabelAppliers[] = {
+    {"Text", [](Label &label, const Property &p) { label.setText(values::text(p)); }},
+    {"TextAlign",
+     [](Label &label, const Property &p) {
+         // 0 default and 1 left, 2 centre, 3 right.
+         static constexpr Qt::Alignment horizontal[] = {Qt::AlignLeft, Qt::AlignLeft, Qt::AlignHCenter,
+                                                        Qt::AlignRight};
+         const int align = values::integer(p);
+         label.setAlignment((align >= 0 && align <= 3 ? horizontal[align] : Qt::AlignLeft)
+                            | Qt::AlignVCenter);
+     }},
+    {"TextColor",
+     [](Label &label, const Property &p) {
+         QPalette palette = label.palette();
+         palette.setColor(QPalette::WindowText, values::colour(p));
+         label.setPalette(palette);
+     }},
+    {"Multiline", [](Label &label, const Property &p) { label.setWordWrap(values::flag(p)); }},
+    {"Selectable",
+     [](Label &label, const Property &p) {
+         label.setTextInteractionFlags(values::flag(p) ? Qt::TextSelectableByMouse : Qt::NoTextInteraction);
+     }},
+};
+
+} // namespace
+
+const std::span<const Applier<Label>> Label::kAppliers = kLabelAppliers;
+
 bool Label::applyOwnProperty(const Property &p)
 {
-    const QByteArray &key = p.key;
-    if (key == "Text") {
-        setText(values::text(p));
-    } else if (key == "TextAlign") {
-        // 0 default and 1 left, 2 centre, 3 right.
-        static constexpr Qt::Alignment horizontal[] = {Qt::AlignLeft, Qt::AlignLeft, Qt::AlignHCenter,
-                                                       Qt::AlignRight};
-        const int align = values::integer(p);
-        setAlignment((align >= 0 && align <= 3 ? horizontal[align] : Qt::AlignLeft) | Qt::AlignVCenter);
-    } else if (key == "TextColor") {
-        QPalette palette = this->palette();
-        palette.setColor(QPalette::WindowText, values::colour(p));
-        setPalette(palette);
-    } else if (key == "Multiline") {
-        setWordWrap(values::flag(p));
-    } else if (key == "Selectable") {
-        setTextInteractionFlags(values::flag(p) ? Qt::TextSelectableByMouse : Qt::NoTextInteraction);
-    } else {
-        return false;
-    }
-    return true;
+    return applyFrom(kAppliers, *this, p);
 }
 
 } // namespace framework

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "Applier.h"
 #include "Control.h"
 
 #include <QLabel>
@@ -14,6 +15,9 @@ class Label : public QLabel, public Control
 {
 public:
     explicit Label(QWidget *parent);
+
+    // The keys only a label has, and what each does.
+    static const std::span<const Applier<Label>> kAppliers;
 
 protected:
     bool applyOwnProperty(const Property &property) override;

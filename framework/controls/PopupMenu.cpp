@@ -57,26 +57,32 @@ QStringList PopupMenu::entriesOf(const QString &initialValue)
     return entries;
 }
 
+namespace {
+
+constexpr Applier<PopupMenu> kPopupMenuAppliers[] = {
+    {"InitialValue",
+     [](PopupMenu &menu, const Property &p) {
+         // A window's drop-downs mostly carry the same list: it is split once
+         // and its entries shared.
+         static QString lastText;
+         static QStringList lastEntries;
+         if (values::text(p) != lastText || lastText.isNull()) {
+             lastText = values::text(p);
+             lastEntries = PopupMenu::entriesOf(lastText);
+         }
+         menu.clear();
+         menu.addItems(lastEntries);
+     }},
+    {"ListIndex", [](PopupMenu &menu, const Property &p) { menu.setCurrentIndex(values::integer(p)); }},
+};
+
+} // namespace
+
+const std::span<const Applier<PopupMenu>> PopupMenu::kAppliers = kPopupMenuAppliers;
+
 bool PopupMenu::applyOwnProperty(const Property &p)
 {
-    const QByteArray &key = p.key;
-    if (key == "InitialValue") {
-        // A window's drop-downs mostly carry the same list: it is split once
-        // and its entries shared.
-        static QString lastText;
-        static QStringList lastEntries;
-        if (values::text(p) != lastText || lastText.isNull()) {
-            lastText = values::text(p);
-            lastEntries = entriesOf(lastText);
-        }
-        clear();
-        addItems(lastEntries);
-    } else if (key == "ListIndex") {
-        setCurrentIndex(values::integer(p));
-    } else {
-        return false;
-    }
-    return true;
+    return applyFrom(kAppliers, *this, p);
 }
 
 } // namespace framework

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "Applier.h"
 #include "Control.h"
 
 #include <QComboBox>
@@ -26,6 +27,9 @@ public:
     // only assistive technology can make, chooses that entry, as selecting
     // an item of a closed combo box does in other toolkits.
     QAbstractItemView *list();
+
+    // The keys only a drop-down has, and what each does.
+    static const std::span<const Applier<PopupMenu>> kAppliers;
 
 protected:
     bool applyOwnProperty(const Property &property) override;

@@ -99,49 +99,37 @@ void Window::setMenuBarModel(std::shared_ptr<MenuBar> menuBar)
         old->deleteLater();
 }
 
+const Applier<Window> Window::kOwnAppliers[] = {
+    {"Width", [](Window &w, const Property &p) { w.m_contentSize.setWidth(integer(p)); }},
+    {"Height", [](Window &w, const Property &p) { w.m_contentSize.setHeight(integer(p)); }},
+    {"MinWidth", [](Window &w, const Property &p) { w.m_minimumSize.setWidth(integer(p)); }},
+    {"MinHeight", [](Window &w, const Property &p) { w.m_minimumSize.setHeight(integer(p)); }},
+    {"MaxWidth",
+     [](Window &w, const Property &p) { w.m_maximumSize.setWidth(std::min(integer(p), QWIDGETSIZE_MAX)); }},
+    {"MaxHeight",
+     [](Window &w, const Property &p) { w.m_maximumSize.setHeight(std::min(integer(p), QWIDGETSIZE_MAX)); }},
+    {"HasBackColor", [](Window &w, const Property &p) { w.m_content->setHasBackColor(flag(p)); }},
+    {"BackColor", [](Window &w, const Property &p) { w.m_content->setBackColor(colour(p)); }},
+    {"Title", [](Window &w, const Property &p) { w.setWindowTitle(text(p)); }},
+    {"Visible", [](Window &w, const Property &p) { w.m_visible = flag(p); }},
+    {"FullScreen", [](Window &w, const Property &p) { w.m_fullScreen = flag(p); }},
+    {"MenuBarVisible", [](Window &w, const Property &p) { w.m_menuBarVisible = flag(p); }},
+    {"CloseButton", [](Window &w, const Property &p) { w.m_closeButton = flag(p); }},
+    {"Resizeable", [](Window &w, const Property &p) { w.m_resizable = flag(p); }},
+    {"MaximizeButton", [](Window &w, const Property &p) { w.m_maximizeButton = flag(p); }},
+    {"MinimizeButton", [](Window &w, const Property &p) { w.m_minimizeButton = flag(p); }},
+};
+
+const std::span<const Applier<Window>> Window::kAppliers = Window::kOwnAppliers;
+
 void Window::applyProperties(QByteArrayView block)
 {
     const std::vector<Property> properties = PropertyBlock::decode(block, PropertySchema::window());
     for (const Property &p : properties) {
-        const QByteArray &key = p.key;
-        if (PropertySchema::window().ignores(key))
-            continue;
-        if (key == "Width") {
-            m_contentSize.setWidth(integer(p));
-        } else if (key == "Height") {
-            m_contentSize.setHeight(integer(p));
-        } else if (key == "MinWidth") {
-            m_minimumSize.setWidth(integer(p));
-        } else if (key == "MinHeight") {
-            m_minimumSize.setHeight(integer(p));
-        } else if (key == "MaxWidth") {
-            m_maximumSize.setWidth(std::min(integer(p), QWIDGETSIZE_MAX));
-        } else if (key == "MaxHeight") {
-            m_maximumSize.setHeight(std::min(integer(p), QWIDGETSIZE_MAX));
-        } else if (key == "HasBackColor") {
-            m_content->setHasBackColor(flag(p));
-        } else if (key == "BackColor") {
-            m_content->setBackColor(colour(p));
-        } else if (key == "Title") {
-            setWindowTitle(text(p));
-        } else if (key == "Visible") {
-            m_visible = flag(p);
-        } else if (key == "FullScreen") {
-            m_fullScreen = flag(p);
-        } else if (key == "MenuBarVisible") {
-            m_menuBarVisible = flag(p);
-        } else if (key == "CloseButton") {
-            m_closeButton = flag(p);
-        } else if (key == "Resizeable") {
-            m_resizable = flag(p);
-        } else if (key == "MaximizeButton") {
-            m_maximizeButton = flag(p);
-        } else if (key == "MinimizeButton") {
-            m_minimizeButton = flag(p);
-        } else {
-            // The table says the key is applied: its branch is missing here.
-            Q_ASSERT_X(false, "Window::applyProperties", key.constData());
-        }
+        // A key the schema applies and the table does not is caught by
+        // tst_appliers, in every build.
+        if (!PropertySchema::window().ignores(p.key))
+            applyFrom(kAppliers, *this, p);
     }
     applyFrame();
 }

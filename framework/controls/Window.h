@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "Applier.h"
+
 #include "framework/core/RuntimeException.h"
 
 #include <QByteArrayView>
@@ -54,6 +56,8 @@ public:
     // Applies the window's settings block (decoded whole first, so a bad
     // block changes nothing).
     void applyProperties(QByteArrayView block);
+    // The keys a window applies, and what each does.
+    static const std::span<const Applier<Window>> kAppliers;
 
     // The area below the menu bar that holds the controls.
     ContentArea &contentArea() const { return *m_content; }
@@ -77,6 +81,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    static const Applier<Window> kOwnAppliers[];
     static void runConstruction(Window &window);
     Control &findControl(const QString &name) const;
     void applyTabOrder();
