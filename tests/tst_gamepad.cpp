@@ -15,6 +15,7 @@
 #include <QAbstractItemView>
 #include <QDir>
 #include <QFileDialog>
+#include <QFocusEvent>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -150,6 +151,7 @@ private Q_SLOTS:
     void inactiveApplicationIgnoresThePad();
     void padsComeAndGoMidTask();
     void padPulledWhileAListIsOpen();
+    void screenReadersHearThePadAsTheKeyboard();
 
 private:
     // Sets the input on the pad, then lets the program's pump see it and
@@ -546,6 +548,74 @@ void GamepadTest::padPulledWhileAListIsOpen()
     tap(*m_pad, SDL_CONTROLLER_BUTTON_B);
     QTRY_VERIFY(!QApplication::activePopupWidget());
     QCOMPARE(menu->currentIndex(), 0);
+}
+
+namespace {
+
+// What a screen reader is told follows from two things Qt does: a focus
+// change (with its reason, which decides whether it is announced as a
+// keyboard move) and a drop-down's new text (PopupMenu reports it as text
+// inserted). Offscreen there is no accessibility bridge to listen to, so
+// these are recorded where they start, as "focus: object (reason)" and
+// "text: object: value".
+class WhatIsHeard : public QObject
+{
+public:
+    explicit WhatIsHeard(QWidget *window)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+        for (auto *menu : window->findChildren<framework::PopupMenu *>())
+            connect(menu, &QComboBox::currentTextChanged, this, [this, menu](const QString &text) {
+                m_heard.append(u"text: %1: %2"_s.arg(menu->objectName(), text));
+            });
+    }
+    const QStringList &heard() const { return m_heard; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn && qobject_cast<framework::PopupMenu *>(watched))
+            m_heard.append(u"focus: %1 (reason %2)"_s.arg(watched->objectName())
+                               .arg(int(static_cast<QFocusEvent *>(event)->reason())));
+        return false;
+    }
+
+private:
+    QStringList m_heard;
+};
+
+} // namespace
+
+void GamepadTest::screenReadersHearThePadAsTheKeyboard()
+{
+    QWidget *window = m_window->get();
+
+    // A move to the next drop-down, then a pick of its second entry.
+    auto pad = std::make_unique<WhatIsHeard>(window);
+    tap(*m_pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    tap(*m_pad, SDL_CONTROLLER_BUTTON_A);
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    tap(*m_pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    tap(*m_pad, SDL_CONTROLLER_BUTTON_A);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    const QStringList byPad = pad->heard();
+    pad.reset();
+
+    popup(u"PopupMenu6"_s)->setCurrentIndex(0);
+    popup(u"PopupMenu5"_s)->setFocus(Qt::TabFocusReason);
+    const WhatIsHeard keyboard(window);
+    QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(window->focusWidget(), Qt::Key_Space);
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QTest::keyClick(QApplication::activePopupWidget()->focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::activePopupWidget()->focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+
+    QVERIFY2(byPad.contains(u"focus: PopupMenu6 (reason %1)"_s.arg(int(Qt::TabFocusReason))),
+             qPrintable(byPad.join(u", "_s)));
+    QVERIFY2(byPad.contains(u"text: PopupMenu6: %1"_s.arg(popup(u"PopupMenu6"_s)->itemText(1))),
+             qPrintable(byPad.join(u", "_s)));
+    QCOMPARE(byPad, keyboard.heard());
 }
 
 QTEST_MAIN(GamepadTest)
