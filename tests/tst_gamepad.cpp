@@ -36,16 +36,9 @@ class VirtualPad
 {
 public:
     VirtualPad()
-    {
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        const int index = SDL_JoystickAttachVirtualEx(&desc);
-        m_joystick = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
-        m_id = m_joystick ? SDL_JoystickInstanceID(m_joystick) : -1;
-    }
+        : m_joystick(attach())
+        , m_id(m_joystick ? SDL_JoystickInstanceID(m_joystick) : -1)
+    { }
     ~VirtualPad() { unplug(); }
     VirtualPad(const VirtualPad &) = delete;
     VirtualPad &operator=(const VirtualPad &) = delete;
@@ -74,6 +67,17 @@ public:
     }
 
 private:
+    static SDL_Joystick *attach()
+    {
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        const int index = SDL_JoystickAttachVirtualEx(&desc);
+        return index >= 0 ? SDL_JoystickOpen(index) : nullptr;
+    }
+
     SDL_Joystick *m_joystick = nullptr;
     SDL_JoystickID m_id = -1;
 };
