@@ -13,14 +13,14 @@
 #include "framework/gamepad/SdlGamepads.h"
 #include "window/Window1.h"
 
+#include "VirtualPad.h"
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
-
-#include <SDL2/SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -84,14 +84,9 @@ int main(int argc, char **argv)
     met &= measure("inactive, no pad", 0);
     pads.setApplicationState(Qt::ApplicationActive);
 
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    VirtualPad pad;
     pads.pump();
-    if (index < 0 || pads.padCount() != 1) {
+    if (!pad.plugged() || pads.padCount() != 1) {
         std::fprintf(stderr, "the virtual pad was not seen: %s\n", SDL_GetError());
         return 1;
     }
@@ -99,7 +94,7 @@ int main(int argc, char **argv)
     pads.setApplicationState(Qt::ApplicationInactive);
     met &= measure("inactive, one pad", 0);
 
-    SDL_JoystickDetachVirtual(index);
+    pad.unplug();
     framework::Window::closeAll(); // the pads close and SDL shuts down
     std::printf("%s\n", met ? "every goal met" : "a goal was missed");
     return met ? 0 : 1;

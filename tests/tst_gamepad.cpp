@@ -4,6 +4,7 @@
 // The whole task with a gamepad: SDL's virtual pads drive the real window
 // through the program's own pad support, as a player's pad would.
 #include "OpenWindow.h"
+#include "VirtualPad.h"
 
 #include "app/GamepadSupport.h"
 #include "export/BindSegment.h"
@@ -30,57 +31,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// A pad that exists only inside this process, as SDL makes it.
-class VirtualPad
-{
-public:
-    VirtualPad()
-        : m_joystick(attach())
-        , m_id(m_joystick ? SDL_JoystickInstanceID(m_joystick) : -1)
-    { }
-    ~VirtualPad() { unplug(); }
-    VirtualPad(const VirtualPad &) = delete;
-    VirtualPad &operator=(const VirtualPad &) = delete;
-
-    bool plugged() const { return m_joystick != nullptr; }
-
-    void button(SDL_GameControllerButton button, bool down)
-    {
-        SDL_JoystickSetVirtualButton(m_joystick, button, down ? 1 : 0);
-    }
-    void axis(SDL_GameControllerAxis axis, Sint16 value)
-    {
-        SDL_JoystickSetVirtualAxis(m_joystick, axis, value);
-    }
-
-    void unplug()
-    {
-        if (!m_joystick)
-            return;
-        SDL_JoystickClose(m_joystick);
-        m_joystick = nullptr;
-        // Device indexes move as pads come and go: find this one's now.
-        for (int index = 0; index < SDL_NumJoysticks(); ++index)
-            if (SDL_JoystickGetDeviceInstanceID(index) == m_id)
-                SDL_JoystickDetachVirtual(index);
-    }
-
-private:
-    static SDL_Joystick *attach()
-    {
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        const int index = SDL_JoystickAttachVirtualEx(&desc);
-        return index >= 0 ? SDL_JoystickOpen(index) : nullptr;
-    }
-
-    SDL_Joystick *m_joystick = nullptr;
-    SDL_JoystickID m_id = -1;
-};
 
 // One input of the pad: a button, or an axis pushed to a value.
 using Input = std::variant<SDL_GameControllerButton, std::pair<SDL_GameControllerAxis, Sint16>>;
