@@ -90,6 +90,7 @@ private Q_SLOTS:
     void failedWriteLeavesTheOldFile();
     void droppedStreamLeavesNothing();
     void linkStaysALink();
+    void linkToAMissingFileMakesIt();
     void modeIsKept();
 
 private:
@@ -139,6 +140,7 @@ void FilesTest::refused_data()
     QTest::newRow("a FIFO") << u"fifo"_s << u"Not a regular file (a device, a pipe or a socket)"_s;
     QTest::newRow("a device") << u"device"_s << u"Not a regular file (a device, a pipe or a socket)"_s;
     QTest::newRow("a name longer than 255 bytes") << QString(256, u'n') << u"File name too long"_s;
+    QTest::newRow("a link in a loop") << u"loop"_s << u"Too many levels of symbolic links"_s;
 }
 
 void FilesTest::refused()
@@ -151,6 +153,7 @@ void FilesTest::refused()
     const QByteArray device = QFile::encodeName(m_dir->filePath(u"device"_s));
     if (name == u"device"_s && ::mknod(device.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
         QSKIP("making a device node needs root");
+    QVERIFY(QFile::link(u"loop"_s, m_dir->filePath(u"loop"_s)));
     const QStringList before = entries(m_dir->path());
 
     const QString target = m_dir->filePath(name);
@@ -231,6 +234,17 @@ void FilesTest::linkStaysALink()
     QVERIFY(S_ISLNK(modeOf(link)));
     QCOMPARE(readAll(m_dir->filePath(u"real/file"_s)), kNew);
     QCOMPARE(entries(m_dir->filePath(u"real"_s)), QStringList{u"file"_s});
+}
+
+void FilesTest::linkToAMissingFileMakesIt()
+{
+    QVERIFY(QDir(m_dir->path()).mkdir(u"real"_s));
+    const QString link = m_dir->filePath(u"link"_s);
+    QVERIFY(QFile::link(u"real/file"_s, link));
+
+    QCOMPARE(save(link), QString());
+    QVERIFY(S_ISLNK(modeOf(link)));
+    QCOMPARE(readAll(m_dir->filePath(u"real/file"_s)), kNew);
 }
 
 void FilesTest::modeIsKept()

@@ -87,11 +87,14 @@ QByteArray temporaryName()
 }
 
 // The file a save to path writes: links followed, as a link stays a link
-// and its target gets the bytes.
+// and its target gets the bytes (made, if it does not exist yet, as a text
+// editor makes it). A path that is no link is kept as given.
 QString finalPath(const QString &path)
 {
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    return canonical.isEmpty() ? path : canonical;
+    QFileInfo info(path);
+    for (int depth = 0; info.isSymLink() && depth < 40; ++depth)
+        info.setFile(info.symLinkTarget());
+    return info.filePath();
 }
 
 // Whether the folder refuses new files to this user, as opposed to one
@@ -165,6 +168,9 @@ std::unique_ptr<DurableSave> DurableSave::begin(const QString &path, SaveFailure
     // (as root, even /dev/null).
     if (exists && S_ISDIR(existing.st_mode))
         return refuse(systemReason(EISDIR));
+    // Links were followed above: one still here goes round in a loop.
+    if (exists && S_ISLNK(existing.st_mode))
+        return refuse(systemReason(ELOOP));
     if (exists && !S_ISREG(existing.st_mode))
         return refuse(u"Not a regular file (a device, a pipe or a socket): it was left as it is."_s);
 
