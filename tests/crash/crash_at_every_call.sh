@@ -82,6 +82,10 @@ sed 's/^/    /' "$WORK/calls.log"
 # the folder itself. The calls before it are the dialog's look at the name.
 first="$(grep -n -m1 -E "^[0-9]+ open(at)? $saves(/\\.)?\$" "$WORK/calls.log" | cut -d: -f1)"
 [ -n "$first" ] || fail "no creation of the new file among the calls"
+# The data is synced before the rename, and the folder after it.
+order="$(grep -oE '^[0-9]+ (fdatasync|close|renameat|fsync) ' "$WORK/calls.log" | cut -d' ' -f2 | tr '\n' ' ')"
+[[ "$order" == *"fdatasync "*"close "*"renameat fsync "* ]] \
+    || fail "the save does not sync its data, close, rename, then sync the folder: $order"
 
 failures=0
 for at in $(seq "$first" "$calls"); do
