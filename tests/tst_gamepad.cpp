@@ -97,6 +97,8 @@ private Q_SLOTS:
     void backAndAControlFindsItsDropDown();
     void directionsMoveAsTheDropDownsStand_data();
     void directionsMoveAsTheDropDownsStand();
+    void heldDirectionRepeatsToTheEdge();
+    void padSdlCannotMapIsIgnored();
     void pickFromAList_data();
     void pickFromAList();
     void wholeTaskByPadAlone();
@@ -301,6 +303,41 @@ void GamepadTest::directionsMoveAsTheDropDownsStand()
     tap(*m_pad, direction);
     QCOMPARE(focusedName(), to);
     QCOMPARE(popup(to)->currentIndex(), 0); // moving picks nothing
+}
+
+void GamepadTest::heldDirectionRepeatsToTheEdge()
+{
+    // Held from A: B at once, then Left Bumper, Right Bumper and Left Stick
+    // as the repeat goes on (the program's own pump reads the pad), and
+    // there it stays.
+    m_pad->button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
+    QTRY_COMPARE(focusedName(), u"PopupMenu6"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(focusedName(), u"PopupMenu16"_s, 3000);
+    QTest::qWait(200);
+    QCOMPARE(focusedName(), u"PopupMenu16"_s);
+    m_pad->button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
+    m_support->pads().pump();
+}
+
+void GamepadTest::padSdlCannotMapIsIgnored()
+{
+    // A joystick of no known kind with two buttons: SDL has no game
+    // controller mapping for it.
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_UNKNOWN;
+    desc.nbuttons = 2;
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    QVERIFY(index >= 0);
+    QVERIFY(!SDL_IsGameController(index));
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
+    m_support->pads().pump();
+    QCOMPARE(m_support->pads().padCount(), 1);
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+        if (SDL_JoystickGetDeviceInstanceID(i) == id)
+            SDL_JoystickDetachVirtual(i);
+    m_support->pads().pump();
+    QCOMPARE(m_support->pads().padCount(), 1);
 }
 
 void GamepadTest::pickFromAList_data()
