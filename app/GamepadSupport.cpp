@@ -11,32 +11,14 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QPointer>
 #include <QTimer>
 
 namespace padbinder {
 
 GamepadSupport::GamepadSupport(Window1 &window, Start when)
     : QObject(&window)
-    , m_pads(new framework::SdlGamepads(this))
 {
-    const QPointer<Window1> watched(&window);
-    framework::GamepadNavigator::Hooks hooks;
-    hooks.widgetFor = [watched](framework::PadInput control) -> QWidget * {
-        return watched ? watched->popupMenuFor(control) : nullptr;
-    };
-    // Start is Submit's click: the same handler under the same exception
-    // policy as the mouse and Ctrl+S.
-    hooks.start = [watched] {
-        if (watched)
-            watched->BevelButton1()->click();
-    };
-    m_navigator = new framework::GamepadNavigator(std::move(hooks), this);
-    connect(m_pads, &framework::SdlGamepads::pressed, m_navigator, &framework::GamepadNavigator::press);
-    connect(m_pads, &framework::SdlGamepads::released, m_navigator, &framework::GamepadNavigator::release);
-    connect(m_pads, &framework::SdlGamepads::releasedAll, m_navigator,
-            &framework::GamepadNavigator::releaseAll);
-
+    // Nothing else is made before the first frame.
     if (when == Start::Now)
         start();
     else
@@ -59,6 +41,22 @@ bool GamepadSupport::eventFilter(QObject *watched, QEvent *event)
 
 void GamepadSupport::start()
 {
+    // The window is the parent: it outlives the pads and the navigator, and
+    // with them these hooks.
+    auto *window = static_cast<Window1 *>(parent());
+    framework::GamepadNavigator::Hooks hooks;
+    hooks.widgetFor = [window](framework::PadInput control) -> QWidget * {
+        return window->popupMenuFor(control);
+    };
+    // Start is Submit's click: the same handler under the same exception
+    // policy as the mouse and Ctrl+S.
+    hooks.start = [window] { window->BevelButton1()->click(); };
+    m_pads = new framework::SdlGamepads(this);
+    m_navigator = new framework::GamepadNavigator(std::move(hooks), this);
+    connect(m_pads, &framework::SdlGamepads::pressed, m_navigator, &framework::GamepadNavigator::press);
+    connect(m_pads, &framework::SdlGamepads::released, m_navigator, &framework::GamepadNavigator::release);
+    connect(m_pads, &framework::SdlGamepads::releasedAll, m_navigator,
+            &framework::GamepadNavigator::releaseAll);
     m_pads->start();
 }
 

@@ -29,6 +29,7 @@ public:
     // frame, so that the player sees the window no later for it.
     GamepadSupport(Window1 &window, Start when);
 
+    // The pads, once started.
     framework::SdlGamepads &pads() const { return *m_pads; }
 
 protected:
@@ -37,8 +38,8 @@ protected:
 private:
     void start();
 
-    framework::SdlGamepads *m_pads;
-    framework::GamepadNavigator *m_navigator;
+    framework::SdlGamepads *m_pads = nullptr;
+    framework::GamepadNavigator *m_navigator = nullptr;
 };
 
 } // namespace padbinder

@@ -3,6 +3,7 @@
 
 // Submit: the bind file byte for byte, cancel, and failures that never lose
 // or damage a file.
+#include "FileSizeLimit.h"
 #include "ReportRecorder.h"
 #include "SaveDialogStandIn.h"
 
@@ -26,8 +27,6 @@
 #include <QProcess>
 
 #include <cerrno>
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
@@ -73,34 +72,6 @@ public:
 private:
     int m_writes = 0;
     framework::Platform::StandIn m_standIn;
-};
-
-// Lowers the soft file-size limit while it lives; the kernel then refuses
-// the bytes past it with EFBIG instead of killing the process.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-        : m_previousHandler(std::signal(SIGXFSZ, SIG_IGN))
-    {
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        rlimit lowered = m_previous;
-        lowered.rlim_cur = bytes;
-        m_active = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-    bool active() const { return m_active; }
-
-private:
-    rlimit m_previous{};
-    void (*m_previousHandler)(int) = nullptr;
-    bool m_active = false;
 };
 
 } // namespace

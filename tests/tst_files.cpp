@@ -4,6 +4,8 @@
 // The durable save on its own, in a temporary folder: what lands on disk,
 // what is refused, and what a failure leaves. Real file systems and their
 // faults are in tests/filesystems/.
+#include "FileSizeLimit.h"
+
 #include "framework/core/Platform.h"
 #include "framework/core/RuntimeException.h"
 #include "framework/files/BinaryStream.h"
@@ -15,8 +17,6 @@
 #include <QTest>
 
 #include <cerrno>
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
@@ -184,16 +184,9 @@ void FilesTest::failedWriteLeavesTheOldFile()
 
     QString message;
     if (sizeLimit) {
-        // The kernel refuses the bytes past the soft limit with EFBIG.
-        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit previous{};
-        ::getrlimit(RLIMIT_FSIZE, &previous);
-        rlimit lowered = previous;
-        lowered.rlim_cur = 1000;
-        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &lowered), 0);
+        const FileSizeLimit limit(1000);
+        QVERIFY(limit.active());
         message = save(target);
-        ::setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, previousHandler);
     } else {
         const Platform::StandIn failingDisk([](Platform &services) {
             services.writeAt = [](int, qint64, QByteArrayView) -> qint64 {

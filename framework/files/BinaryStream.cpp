@@ -22,15 +22,13 @@ std::unique_ptr<BinaryStream> BinaryStream::create(const QString &path, SaveFail
     std::unique_ptr<DurableSave> save = DurableSave::begin(path, failure);
     if (!save)
         return nullptr;
-    auto stream = std::unique_ptr<BinaryStream>(new BinaryStream(std::move(save)));
-    stream->m_path = path;
-    return stream;
+    return std::unique_ptr<BinaryStream>(new BinaryStream(std::move(save)));
 }
 
 void BinaryStream::write(QByteArrayView bytes)
 {
     if (m_done)
-        fail({SaveFailure::Step::Write, m_path, u"The file is already closed."_s});
+        fail({SaveFailure::Step::Write, m_save->path(), u"The file is already closed."_s});
     SaveFailure failure;
     if (!m_save->write(bytes, &failure))
         fail(failure);

@@ -41,7 +41,6 @@ private:
     [[noreturn]] void fail(const SaveFailure &failure);
 
     std::unique_ptr<DurableSave> m_save;
-    QString m_path;
     bool m_done = false;
 };
 

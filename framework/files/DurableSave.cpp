@@ -148,11 +148,10 @@ std::unique_ptr<DurableSave> DurableSave::begin(const QString &path, SaveFailure
     // opened in the working folder even where that folder's name cannot be
     // told in Unicode (a name that is not UTF-8). Reports show it absolute.
     const QFileInfo target(finalPath(path));
-    save->m_folderName = QFile::encodeName(target.path());
+    const QByteArray folder = QFile::encodeName(target.path());
     save->m_fileName = QFile::encodeName(target.fileName());
 
-    save->m_folder =
-        retried([&] { return ::open(save->m_folderName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    save->m_folder = retried([&] { return ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
     if (save->m_folder < 0)
         return refuse(u"The folder %1 cannot be opened: %2"_s.arg(
             QDir::toNativeSeparators(target.absolutePath()), systemReason(errno)));
@@ -164,13 +163,13 @@ std::unique_ptr<DurableSave> DurableSave::begin(const QString &path, SaveFailure
         ::fstatat(save->m_folder, save->m_fileName.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
     if (!exists && errno != ENOENT)
         return refuse(systemReason(errno));
-    // A device node, a pipe or a socket would be replaced by a regular file
-    // (as root, even /dev/null).
     if (exists && S_ISDIR(existing.st_mode))
         return refuse(systemReason(EISDIR));
     // Links were followed above: one still here goes round in a loop.
     if (exists && S_ISLNK(existing.st_mode))
         return refuse(systemReason(ELOOP));
+    // A device node, a pipe or a socket would be replaced by a regular file
+    // (as root, even /dev/null).
     if (exists && !S_ISREG(existing.st_mode))
         return refuse(u"Not a regular file (a device, a pipe or a socket): it was left as it is."_s);
 
@@ -220,6 +219,10 @@ std::unique_ptr<DurableSave> DurableSave::begin(const QString &path, SaveFailure
 
 bool DurableSave::write(QByteArrayView bytes, SaveFailure *failure)
 {
+    if (m_failed) {
+        *failure = *m_failed;
+        return false;
+    }
     m_pending.append(bytes);
     return m_inPlace || m_pending.size() < kChunk || flushPending(failure);
 }
@@ -235,11 +238,13 @@ bool DurableSave::flushPending(SaveFailure *failure)
 
 bool DurableSave::commit(SaveFailure *failure)
 {
-    if (m_done)
-        return true;
-    const bool committed = m_inPlace ? commitInPlace(failure) : commitReplacing(failure);
-    m_done = true;
-    return committed;
+    if (m_failed) {
+        *failure = *m_failed;
+        return false;
+    }
+    if (!m_committed)
+        m_committed = m_inPlace ? commitInPlace(failure) : commitReplacing(failure);
+    return m_committed;
 }
 
 bool DurableSave::commitReplacing(SaveFailure *failure)
@@ -277,12 +282,10 @@ bool DurableSave::commitReplacing(SaveFailure *failure)
     // The new name lives in the folder's entry, which is on disk only once
     // the folder is synced: without this a power cut can bring back the old
     // file, or none. A file system that cannot sync a folder says EINVAL.
-    if (retried([&] { return ::fsync(m_folder); }) != 0 && errno != EINVAL) {
-        *failure = {SaveFailure::Step::Write, m_path,
-                    u"The file was saved, but its folder could not be synced to disk (%1): a power cut now "
-                    "could bring back the old file or none."_s.arg(systemReason(errno))};
-        return false;
-    }
+    if (retried([&] { return ::fsync(m_folder); }) != 0 && errno != EINVAL)
+        return failWrite(failure,
+                         u"The file was saved, but its folder could not be synced to disk (%1): a power "
+                         "cut now could bring back the old file or none."_s.arg(systemReason(errno)));
     return true;
 }
 
@@ -301,17 +304,12 @@ bool DurableSave::commitInPlace(SaveFailure *failure)
     };
 
     // Reserve the room first: a full disk then refuses before any byte of
-    // the old file has changed. Not every file system can (FAT through
+    // the old file has changed (a failed reservation may still have grown
+    // the file: undo cuts it back). Not every file system can (FAT through
     // FUSE); there the old bytes are the only safety net.
 #if defined(Q_OS_LINUX)
-    if (::fallocate(m_file, 0, 0, bytes.size()) != 0 && errno != EOPNOTSUPP && errno != ENOSYS) {
-        const int error = errno;
-        // A failed reservation may still have grown the file.
-        if (::ftruncate(m_file, m_oldBytes.size()) != 0)
-            return undo(error);
-        closeChecked(m_file);
-        return failWrite(failure, systemReason(error) + u"\nThe file still holds what it held before."_s);
-    }
+    if (::fallocate(m_file, 0, 0, bytes.size()) != 0 && errno != EOPNOTSUPP && errno != ENOSYS)
+        return undo(errno);
 #endif
     if (const int error = writeAll(m_file, 0, bytes))
         return undo(error);
@@ -335,8 +333,8 @@ bool DurableSave::putOldBytesBack()
 
 bool DurableSave::failWrite(SaveFailure *failure, const QString &reason)
 {
-    *failure = {SaveFailure::Step::Write, m_path, reason};
-    m_done = true;
+    m_failed = SaveFailure{SaveFailure::Step::Write, m_path, reason};
+    *failure = *m_failed;
     return false;
 }
 

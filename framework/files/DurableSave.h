@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace framework {
 
@@ -48,10 +49,11 @@ public:
     bool write(QByteArrayView bytes, SaveFailure *failure);
     // Puts the new contents in place. False, with *failure filled in, when
     // the save did not happen; the reason then also says what the file holds.
+    // Once a save has failed, every later call fails the same way.
     bool commit(SaveFailure *failure);
 
-    // Whether this save writes the file in place (see above).
-    bool inPlace() const { return m_inPlace; }
+    // The file as the user named it, made absolute.
+    const QString &path() const { return m_path; }
 
 private:
     DurableSave() = default;
@@ -62,9 +64,8 @@ private:
     bool putOldBytesBack();
     bool failWrite(SaveFailure *failure, const QString &reason);
 
-    QString m_path;          // the file as the user named it
-    QByteArray m_folderName; // the folder that gets the file, links followed
-    QByteArray m_fileName;   // its name in that folder
+    QString m_path;        // the file as the user named it
+    QByteArray m_fileName; // its name in its folder, links followed
     int m_folder = -1;
     int m_file = -1;
     QByteArray m_tempName; // the temporary file's name, once it has one
@@ -72,7 +73,8 @@ private:
     QByteArray m_oldBytes; // in place: what the file held
     QByteArray m_pending;  // bytes not yet handed to the disk
     qint64 m_written = 0;
-    bool m_done = false;
+    std::optional<SaveFailure> m_failed;
+    bool m_committed = false;
 };
 
 } // namespace framework

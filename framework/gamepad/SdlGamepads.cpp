@@ -84,10 +84,9 @@ bool buttonInput(Uint8 button, PadInput *input)
     return false;
 }
 
-// An axis counts as pressed past half its reach and as let go under three
-// eighths, so that a stick resting near the middle does not chatter.
-constexpr Sint16 kPressAt = 16384;
-constexpr Sint16 kReleaseUnder = 12288;
+// An axis's reach, of 32767, where it counts as pressed and let go.
+constexpr int kPressAt = 16384;
+constexpr int kReleaseUnder = 12288;
 
 } // namespace
 
@@ -156,50 +155,45 @@ void SdlGamepads::pump()
             break;
         }
         case SDL_CONTROLLERAXISMOTION: {
-            const auto found = m_pads.find(event.caxis.which);
-            if (m_discarding || found == m_pads.end())
-                break;
-            Pad &pad = *found->second;
-            const Sint16 value = event.caxis.value;
-            const auto axis = [&](PadInput negative, PadInput positive) {
-                if (value >= kPressAt)
-                    set(pad, positive, true);
-                else if (value <= -kPressAt)
-                    set(pad, negative, true);
-                if (value < kReleaseUnder)
-                    set(pad, positive, false);
-                if (value > -kReleaseUnder)
-                    set(pad, negative, false);
-            };
-            switch (event.caxis.axis) {
-            case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
-                set(pad, PadInput::LeftTrigger,
-                    value >= kPressAt
-                        || (pad.held[std::size_t(PadInput::LeftTrigger)] && value >= kReleaseUnder));
-                break;
-            case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
-                set(pad, PadInput::RightTrigger,
-                    value >= kPressAt
-                        || (pad.held[std::size_t(PadInput::RightTrigger)] && value >= kReleaseUnder));
-                break;
-            case SDL_CONTROLLER_AXIS_LEFTX:
-                axis(PadInput::StickLeft, PadInput::StickRight);
-                break;
-            case SDL_CONTROLLER_AXIS_LEFTY: // SDL's y grows downwards
-                axis(PadInput::StickUp, PadInput::StickDown);
-                break;
-            default:
-                break;
-            }
+            const auto pad = m_pads.find(event.caxis.which);
+            if (!m_discarding && pad != m_pads.end())
+                moveAxis(*pad->second, event.caxis.axis, event.caxis.value);
             break;
         }
         default:
             break;
         }
     }
-    if (padCount() != padsBefore) {
+    if (padCount() != padsBefore)
         schedule();
-        Q_EMIT padsChanged(padCount());
+}
+
+void SdlGamepads::moveAxis(Pad &pad, Uint8 axis, int value)
+{
+    // Pressed past half the reach, let go under three eighths, so that an
+    // axis resting near the line does not chatter. A stick's two directions
+    // are two inputs, the negative one measured the other way.
+    const auto reach = [&](PadInput input, int along) {
+        const bool held = pad.held[std::size_t(input)];
+        set(pad, input, along >= kPressAt || (held && along >= kReleaseUnder));
+    };
+    switch (axis) {
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+        reach(PadInput::LeftTrigger, value);
+        break;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+        reach(PadInput::RightTrigger, value);
+        break;
+    case SDL_CONTROLLER_AXIS_LEFTX:
+        reach(PadInput::StickRight, value);
+        reach(PadInput::StickLeft, -value);
+        break;
+    case SDL_CONTROLLER_AXIS_LEFTY: // SDL's y grows downwards
+        reach(PadInput::StickDown, value);
+        reach(PadInput::StickUp, -value);
+        break;
+    default:
+        break;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <bitset>
+#include <cstdint>
 #include <map>
 #include <memory>
 
@@ -62,11 +63,11 @@ Q_SIGNALS:
     void released(framework::PadInput input);
     // Everything let go at once: the application went inactive.
     void releasedAll();
-    void padsChanged(int count);
 
 private:
     struct Pad;
     void set(Pad &pad, PadInput input, bool down);
+    void moveAxis(Pad &pad, std::uint8_t axis, int value);
     void openPad(int deviceIndex);
     void closePad(int instanceId);
     void schedule();
