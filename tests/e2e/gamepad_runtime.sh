@@ -28,7 +28,9 @@ passed=$((passed + 1))
 
 # Without SDL2: its library replaced by an empty file, in a mount namespace
 # of this test's own (needs root).
-library="$(/sbin/ldconfig -p | awk '/libSDL2-2\.0\.so\.0 .*x86-64/ {print $NF; exit}')"
+# awk reads to the end: leaving early would break ldconfig's pipe, and
+# pipefail would end the test.
+library="$(/sbin/ldconfig -p | awk '/libSDL2-2\.0\.so\.0 .*x86-64/ && !found {print $NF; found = 1}')"
 if [ "$(id -u)" -eq 0 ] && [ -n "$library" ]; then
     start_app unshare --mount sh -c 'mount --bind /dev/null "$0" && exec "$1"' "$library" "$program"
     sleep 1 # the moment SDL2 would have been loaded
