@@ -88,7 +88,12 @@ private Q_SLOTS:
     void refused();
     void failedWriteLeavesTheOldFile_data();
     void failedWriteLeavesTheOldFile();
+    void closeAfterAFailedWriteFailsToo();
     void droppedStreamLeavesNothing();
+    void fileWithOtherLinksIsSavedInPlace_data();
+    void fileWithOtherLinksIsSavedInPlace();
+    void renameReportedAsFailed_data();
+    void renameReportedAsFailed();
     void linkStaysALink();
     void linkToAMissingFileMakesIt();
     void modeIsKept();
@@ -202,6 +207,26 @@ void FilesTest::failedWriteLeavesTheOldFile()
     QCOMPARE(entries(m_dir->path()), QStringList{u"UserSettingsCode"_s});
 }
 
+void FilesTest::closeAfterAFailedWriteFailsToo()
+{
+    const QString target = m_dir->filePath(u"UserSettingsCode"_s);
+    QVERIFY(writeFile(target, kOld));
+    FolderItem file(target);
+    const std::unique_ptr<BinaryStream> stream = file.createBinaryFile(u"application/octet-stream"_s);
+    QVERIFY(stream);
+    {
+        const FileSizeLimit limit(1000);
+        QVERIFY(limit.active());
+        stream->write(kNew);
+        QVERIFY_THROWS_EXCEPTION(framework::IOException, stream->close());
+    }
+    // The stream stays failed: a second close neither saves nor succeeds.
+    QVERIFY_THROWS_EXCEPTION(framework::IOException, stream->close());
+    QVERIFY_THROWS_EXCEPTION(framework::IOException, stream->write(kNew));
+    QCOMPARE(readAll(target), kOld);
+    QCOMPARE(entries(m_dir->path()), QStringList{u"UserSettingsCode"_s});
+}
+
 void FilesTest::droppedStreamLeavesNothing()
 {
     const QString target = m_dir->filePath(u"UserSettingsCode"_s);
@@ -213,6 +238,97 @@ void FilesTest::droppedStreamLeavesNothing()
         stream->write(kNew);
     } // dropped without close()
     QCOMPARE(readAll(target), kOld);
+    QCOMPARE(entries(m_dir->path()), QStringList{u"UserSettingsCode"_s});
+}
+
+void FilesTest::fileWithOtherLinksIsSavedInPlace_data()
+{
+    QTest::addColumn<bool>("diskFails");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<QString>("report");
+
+    QTest::newRow("saved") << false << kNew << QString();
+    QTest::newRow("the disk fails the write: the old bytes go back")
+        << true << kOld << u"Input/output error\nThe file still holds what it held before."_s;
+}
+
+// A rename would give one name a new file and leave the old bytes under the
+// others: such a file is written where it is, every name seeing the save.
+void FilesTest::fileWithOtherLinksIsSavedInPlace()
+{
+    QFETCH(bool, diskFails);
+    QFETCH(QByteArray, expected);
+    QFETCH(QString, report);
+    const QString target = m_dir->filePath(u"UserSettingsCode"_s);
+    const QString other = m_dir->filePath(u"other-name"_s);
+    QVERIFY(writeFile(target, kOld));
+    QCOMPARE(::link(QFile::encodeName(target).constData(), QFile::encodeName(other).constData()), 0);
+    struct stat before
+    {
+    };
+    QCOMPARE(::stat(QFile::encodeName(target).constData(), &before), 0);
+
+    // Fails the first write handed to the disk, the new bytes; the old
+    // ones put back after it go through.
+    int writes = 0;
+    const Platform::StandIn disk([&](Platform &services) {
+        services.writeAt = [&, real = services.writeAt](int file, qint64 offset,
+                                                        QByteArrayView bytes) -> qint64 {
+            if (diskFails && ++writes == 1) {
+                errno = EIO;
+                return -1;
+            }
+            return real(file, offset, bytes);
+        };
+    });
+    const QString message = save(target);
+
+    QCOMPARE(message, report.isEmpty() ? QString() : u"Cannot write file %1:\n%2"_s.arg(target, report));
+    QCOMPARE(readAll(target), expected);
+    QCOMPARE(readAll(other), expected);
+    struct stat after
+    {
+    };
+    QCOMPARE(::stat(QFile::encodeName(target).constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_nlink, nlink_t(2));
+    QCOMPARE(entries(m_dir->path()).size(), 2); // the two names, nothing beside them
+}
+
+void FilesTest::renameReportedAsFailed_data()
+{
+    QTest::addColumn<bool>("happened"); // the rename took effect all the same
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<QString>("report");
+
+    QTest::newRow("it did not happen: the old file, and the report says so")
+        << false << kOld << u"Input/output error\nThe file still holds what it held before."_s;
+    QTest::newRow("it did happen: the save is done") << true << kNew << QString();
+}
+
+// On a local disk the folder tells for certain which file the name leads
+// to after a rename that the system reported as failed.
+void FilesTest::renameReportedAsFailed()
+{
+    QFETCH(bool, happened);
+    QFETCH(QByteArray, expected);
+    QFETCH(QString, report);
+    const QString target = m_dir->filePath(u"UserSettingsCode"_s);
+    QVERIFY(writeFile(target, kOld));
+
+    const Platform::StandIn lostReply([&](Platform &services) {
+        services.renameAt = [&, real = services.renameAt](int folder, const QByteArray &from,
+                                                          const QByteArray &to) {
+            if (happened)
+                real(folder, from, to);
+            errno = EIO;
+            return -1;
+        };
+    });
+    const QString message = save(target);
+
+    QCOMPARE(message, report.isEmpty() ? QString() : u"Cannot write file %1:\n%2"_s.arg(target, report));
+    QCOMPARE(readAll(target), expected);
     QCOMPARE(entries(m_dir->path()), QStringList{u"UserSettingsCode"_s});
 }
 

@@ -8,9 +8,8 @@
 #include <QMessageBox>
 
 #include <cstdio>
-#if defined(Q_OS_UNIX)
+#include <fcntl.h>
 #include <unistd.h>
-#endif
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -64,11 +63,12 @@ Platform Platform::real()
     Platform services;
     services.askWhereToSave = &askWithFileDialog;
     services.report = &reportOnStderrAndInABox;
-#if defined(Q_OS_UNIX)
     services.writeAt = [](int handle, qint64 offset, QByteArrayView bytes) -> qint64 {
         return ::pwrite(handle, bytes.data(), size_t(bytes.size()), off_t(offset));
     };
-#endif
+    services.renameAt = [](int folder, const QByteArray &from, const QByteArray &to) {
+        return ::renameat(folder, from.constData(), folder, to.constData());
+    };
     services.decodePicture = &decodeWithQt;
     services.executablePath = [] { return QCoreApplication::applicationFilePath(); };
     services.mayCreate = [](const std::type_info &) { return true; };

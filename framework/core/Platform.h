@@ -15,8 +15,9 @@ namespace framework {
 
 // The services the program takes from outside itself: the person at the
 // screen (where to save, the report of an error), the disk (the writes of
-// a file's bytes, the picture decoder), the process (where its
-// executable is) and object creation, which may give none.
+// a file's bytes and its rename into place, the picture decoder), the
+// process (where its executable is) and object creation, which may give
+// none.
 //
 // Product code asks for each through Platform::current(), so every call that
 // a test may answer in the world's place reads as one. Tests and benchmarks
@@ -32,6 +33,9 @@ public:
     // Writes bytes to an open file at an offset, as the system's pwrite
     // does: the count written, or -1 with errno set.
     std::function<qint64(int handle, qint64 offset, QByteArrayView bytes)> writeAt;
+    // Renames one entry of an open folder over another, as the system's
+    // renameat does: 0, or -1 with errno set.
+    std::function<int(int folder, const QByteArray &from, const QByteArray &to)> renameAt;
     // A picture file's pixels; a null pixmap when it cannot be read as one.
     std::function<QPixmap(const QString &path)> decodePicture;
     // The running program's executable as the system names it; empty if

@@ -3,51 +3,39 @@
 
 #include "BinaryStream.h"
 
-#include "DurableSave.h"
-
 #include "framework/core/RuntimeException.h"
-
-using namespace Qt::StringLiterals;
 
 namespace framework {
 
-BinaryStream::BinaryStream(std::unique_ptr<DurableSave> save)
-    : m_save(std::move(save))
+BinaryStream::BinaryStream(const QString &path)
+    : m_save(path)
 { }
-
-BinaryStream::~BinaryStream() = default;
 
 std::unique_ptr<BinaryStream> BinaryStream::create(const QString &path, SaveFailure *failure)
 {
-    std::unique_ptr<DurableSave> save = DurableSave::begin(path, failure);
-    if (!save)
+    std::unique_ptr<BinaryStream> stream(new BinaryStream(path));
+    if (stream->m_save.failed()) {
+        *failure = stream->m_save.failure();
         return nullptr;
-    return std::unique_ptr<BinaryStream>(new BinaryStream(std::move(save)));
+    }
+    return stream;
 }
 
 void BinaryStream::write(QByteArrayView bytes)
 {
-    if (m_done)
-        fail({SaveFailure::Step::Write, m_save->path(), u"The file is already closed."_s});
-    SaveFailure failure;
-    if (!m_save->write(bytes, &failure))
-        fail(failure);
+    if (!m_save.write(bytes))
+        fail();
 }
 
 void BinaryStream::close()
 {
-    if (m_done)
-        return;
-    SaveFailure failure;
-    if (!m_save->commit(&failure))
-        fail(failure);
-    m_done = true;
+    if (!m_save.commit())
+        fail();
 }
 
-void BinaryStream::fail(const SaveFailure &failure)
+void BinaryStream::fail() const
 {
-    m_done = true;
-    throw IOException(failure.message());
+    throw IOException(m_save.failure().message());
 }
 
 } // namespace framework

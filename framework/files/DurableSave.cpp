@@ -1,10 +1,14 @@
 // SPDX-FileCopyrightText: 2026 padbinder developers
 // SPDX-License-Identifier: MIT
 
-// The POSIX save. Every system call's result is checked, and every reason
-// shown is the system's own (strerror), never a guess.
+// The POSIX save. Every system call's result is checked. The reasons shown
+// are the system's own (strerror), but for two the save finds itself: a
+// target that is a device, a pipe or a socket, and a write that makes no
+// progress, told as a full disk (as coreutils tells it).
 
 #include "DurableSave.h"
+
+#include "ExtendedAttributes.h"
 
 #include "framework/core/Platform.h"
 
@@ -13,17 +17,15 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
-#include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 namespace framework {
 namespace {
-
-// Bytes are held back until this many are waiting, or until commit().
-constexpr qsizetype kChunk = qsizetype{64} * 1024;
 
 QString systemReason(int error)
 {
@@ -41,14 +43,13 @@ template<typename Call> auto retried(Call call)
 }
 
 // Hands all of bytes to the disk at offset through the platform's write.
-// Returns 0 or the errno; a write that makes no progress is a full disk.
+// Returns 0 or the errno.
 int writeAll(int file, qint64 offset, QByteArrayView bytes)
 {
     while (!bytes.isEmpty()) {
-        errno = 0;
         const qint64 count = retried([&] { return Platform::current().writeAt(file, offset, bytes); });
         if (count < 0)
-            return errno != 0 ? errno : EIO;
+            return errno;
         if (count == 0)
             return ENOSPC;
         offset += count;
@@ -59,11 +60,7 @@ int writeAll(int file, qint64 offset, QByteArrayView bytes)
 
 int dataSync(int file)
 {
-#if defined(Q_OS_DARWIN)
-    return retried([&] { return ::fsync(file); });
-#else
     return retried([&] { return ::fdatasync(file); });
-#endif
 }
 
 // Closes a descriptor and says whether the system reported an error then.
@@ -122,7 +119,48 @@ bool readAll(int file, QByteArray *bytes)
     }
 }
 
+bool sameFile(const struct stat &one, const struct stat &other)
+{
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+// Whether what the folder shows now can be trusted to tell which file a
+// name leads to. Not on network file systems and FUSE: their inode numbers
+// may be made up by the client and their answers cached (sshfs showed a
+// stale size for about 20 s after a lost reply).
+bool answersAreCertain(int folder)
+{
+    struct statfs fileSystem
+    {
+    };
+    if (::fstatfs(folder, &fileSystem) != 0)
+        return false;
+    switch (static_cast<unsigned long>(fileSystem.f_type)) {
+    case 0x65735546: // FUSE
+    case 0x6969:     // NFS
+    case 0x517B:     // SMB
+    case 0xFF534D42: // CIFS
+    case 0xFE534D42: // SMB2
+    case 0x01021997: // 9P
+    case 0x00C36400: // Ceph
+        return false;
+    default:
+        return true;
+    }
+}
+
+// A file system that cannot sync a folder has nothing there to sync.
+bool folderSyncUnsupported(int error)
+{
+    return error == EINVAL || error == EOPNOTSUPP || error == ENOTSUP || error == ENOSYS;
+}
+
 } // namespace
+
+DurableSave::DurableSave(const QString &path)
+{
+    prepare(path);
+}
 
 DurableSave::~DurableSave()
 {
@@ -135,126 +173,160 @@ DurableSave::~DurableSave()
         ::close(m_folder);
 }
 
-std::unique_ptr<DurableSave> DurableSave::begin(const QString &path, SaveFailure *failure)
+void DurableSave::prepare(const QString &path)
 {
-    std::unique_ptr<DurableSave> save(new DurableSave);
-    save->m_path = QFileInfo(path).absoluteFilePath();
-    const auto refuse = [&](const QString &reason) {
-        *failure = {SaveFailure::Step::Create, save->m_path, reason};
-        return nullptr;
-    };
+    // Reports name the file as the user named it, made absolute.
+    m_failure.path = QFileInfo(path).absoluteFilePath();
+    // A path longer than the system can name whole could still be reached
+    // piece by piece, but nothing else (a dialog asking whether to replace
+    // the file, the player's other tools) would see the file there.
+    if (QFile::encodeName(m_failure.path).size() >= PATH_MAX) {
+        fail(SaveFailure::Step::Create, systemReason(ENAMETOOLONG));
+        return;
+    }
 
     // The system calls take the path as given: a relative one is then
     // opened in the working folder even where that folder's name cannot be
-    // told in Unicode (a name that is not UTF-8). Reports show it absolute.
+    // told in Unicode (a name that is not UTF-8).
     const QFileInfo target(finalPath(path));
     const QByteArray folder = QFile::encodeName(target.path());
-    save->m_fileName = QFile::encodeName(target.fileName());
+    m_fileName = QFile::encodeName(target.fileName());
 
-    save->m_folder = retried([&] { return ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
-    if (save->m_folder < 0)
-        return refuse(u"The folder %1 cannot be opened: %2"_s.arg(
-            QDir::toNativeSeparators(target.absolutePath()), systemReason(errno)));
+    m_folder = retried([&] { return ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    if (m_folder < 0) {
+        fail(SaveFailure::Step::Create,
+             u"The folder %1 cannot be opened: %2"_s.arg(QDir::toNativeSeparators(target.absolutePath()),
+                                                         systemReason(errno)));
+        return;
+    }
 
-    struct stat existing
-    {
-    };
-    const bool exists =
-        ::fstatat(save->m_folder, save->m_fileName.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
-    if (!exists && errno != ENOENT)
-        return refuse(systemReason(errno));
-    if (exists && S_ISDIR(existing.st_mode))
-        return refuse(systemReason(EISDIR));
+    m_exists = ::fstatat(m_folder, m_fileName.constData(), &m_old, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!m_exists && errno != ENOENT) {
+        fail(SaveFailure::Step::Create, systemReason(errno));
+        return;
+    }
+    if (m_exists && S_ISDIR(m_old.st_mode)) {
+        fail(SaveFailure::Step::Create, systemReason(EISDIR));
+        return;
+    }
     // Links were followed above: one still here goes round in a loop.
-    if (exists && S_ISLNK(existing.st_mode))
-        return refuse(systemReason(ELOOP));
+    if (m_exists && S_ISLNK(m_old.st_mode)) {
+        fail(SaveFailure::Step::Create, systemReason(ELOOP));
+        return;
+    }
     // A device node, a pipe or a socket would be replaced by a regular file
     // (as root, even /dev/null).
-    if (exists && !S_ISREG(existing.st_mode))
-        return refuse(u"Not a regular file (a device, a pipe or a socket): it was left as it is."_s);
+    if (m_exists && !S_ISREG(m_old.st_mode)) {
+        fail(SaveFailure::Step::Create,
+             u"Not a regular file (a device, a pipe or a socket): it was left as it is."_s);
+        return;
+    }
 
+    // The file's other names would keep the old bytes after a rename.
+    if (m_exists && m_old.st_nlink > 1) {
+        prepareInPlace();
+        return;
+    }
+    int error = 0;
+    if (!openTemporary(&error)) {
+        if ((error == EACCES || error == EPERM) && m_exists && folderRefusesNewFiles(m_folder, m_fileName))
+            prepareInPlace();
+        else
+            fail(SaveFailure::Step::Create, systemReason(error));
+        return;
+    }
+    if (m_exists && !keepsWhatTheFileWas()) {
+        ::close(m_file);
+        m_file = -1;
+        if (!m_tempName.isEmpty())
+            ::unlinkat(m_folder, m_tempName.constData(), 0);
+        m_tempName.clear();
+        prepareInPlace();
+    }
+}
+
+bool DurableSave::openTemporary(int *error)
+{
     // An unnamed file first: it vanishes by itself if the program dies
     // before the rename. Not every file system has them (FUSE, NFS).
-    int error = EOPNOTSUPP;
-#if defined(O_TMPFILE)
-    save->m_file =
-        retried([&] { return ::openat(save->m_folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666); });
-    error = errno;
-#endif
-    for (int attempt = 0; save->m_file < 0 && attempt < 100; ++attempt) {
-        save->m_tempName = temporaryName();
-        save->m_file = retried([&] {
-            return ::openat(save->m_folder, save->m_tempName.constData(),
-                            O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+    m_file = retried([&] { return ::openat(m_folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666); });
+    *error = errno;
+    for (int attempt = 0; m_file < 0 && attempt < 100; ++attempt) {
+        m_tempName = temporaryName();
+        m_file = retried([&] {
+            return ::openat(m_folder, m_tempName.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
         });
-        error = errno;
-        if (save->m_file < 0) {
-            save->m_tempName.clear();
-            if (error != EEXIST)
+        *error = errno;
+        if (m_file < 0) {
+            m_tempName.clear();
+            if (*error != EEXIST)
                 break;
         }
     }
-    if (save->m_file >= 0) {
-        // The new file keeps the old one's permission bits. A file system
-        // without them (FAT) may refuse: it has nothing to keep either.
-        if (exists)
-            ::fchmod(save->m_file, existing.st_mode & 07777);
-        return save;
-    }
-
-    if ((error != EACCES && error != EPERM) || !exists
-        || !folderRefusesNewFiles(save->m_folder, save->m_fileName))
-        return refuse(systemReason(error));
-
-    // In place: nothing changes until commit(), which needs the old bytes to
-    // put back if a write fails.
-    save->m_inPlace = true;
-    save->m_file = retried([&] {
-        return ::openat(save->m_folder, save->m_fileName.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-    });
-    if (save->m_file < 0 || !readAll(save->m_file, &save->m_oldBytes))
-        return refuse(systemReason(errno));
-    return save;
+    return m_file >= 0;
 }
 
-bool DurableSave::write(QByteArrayView bytes, SaveFailure *failure)
+// Gives the new file the old one's owner, group, extended attributes and
+// permission bits, in that order (a change of owner clears the set-id
+// bits, and an ACL sets the group bits). False when one of them cannot be
+// given: only the old file itself then still has it all.
+bool DurableSave::keepsWhatTheFileWas()
 {
-    if (m_failed) {
-        *failure = *m_failed;
+    struct stat made
+    {
+    };
+    if (::fstat(m_file, &made) != 0)
         return false;
-    }
-    m_pending.append(bytes);
-    return m_inPlace || m_pending.size() < kChunk || flushPending(failure);
+    if ((made.st_uid != m_old.st_uid || made.st_gid != m_old.st_gid)
+        && ::fchown(m_file, made.st_uid == m_old.st_uid ? uid_t(-1) : m_old.st_uid,
+                    made.st_gid == m_old.st_gid ? gid_t(-1) : m_old.st_gid)
+               != 0)
+        return false;
+    const QByteArray old = "/proc/self/fd/" + QByteArray::number(m_folder) + '/' + m_fileName;
+    if (copyExtendedAttributes(old, m_file) != 0)
+        return false;
+    // A file system without permission bits (FAT) refuses to set them, and
+    // gives the new file the same as the old.
+    const mode_t mode = m_old.st_mode & 07777;
+    return ::fchmod(m_file, mode) == 0 || (::fstat(m_file, &made) == 0 && (made.st_mode & 07777) == mode);
 }
 
-bool DurableSave::flushPending(SaveFailure *failure)
+// In place: nothing changes until commit(), which needs the old bytes to
+// put back if a write fails.
+void DurableSave::prepareInPlace()
 {
-    if (const int error = writeAll(m_file, m_written, m_pending))
-        return failWrite(failure, systemReason(error));
-    m_written += m_pending.size();
-    m_pending.clear();
+    m_inPlace = true;
+    m_file =
+        retried([&] { return ::openat(m_folder, m_fileName.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC); });
+    if (m_file < 0 || !readAll(m_file, &m_oldBytes))
+        fail(SaveFailure::Step::Create, systemReason(errno));
+}
+
+bool DurableSave::write(QByteArrayView bytes)
+{
+    if (m_state == State::Done)
+        return fail(SaveFailure::Step::Write, systemReason(EBADF));
+    if (m_state == State::Failed)
+        return false;
+    m_bytes.append(bytes);
     return true;
 }
 
-bool DurableSave::commit(SaveFailure *failure)
+bool DurableSave::commit()
 {
-    if (m_failed) {
-        *failure = *m_failed;
-        return false;
-    }
-    if (!m_committed)
-        m_committed = m_inPlace ? commitInPlace(failure) : commitReplacing(failure);
-    return m_committed;
+    if (m_state == State::Open && (m_inPlace ? commitInPlace() : commitReplacing()))
+        m_state = State::Done;
+    return m_state == State::Done;
 }
 
-bool DurableSave::commitReplacing(SaveFailure *failure)
+bool DurableSave::commitReplacing()
 {
-    if (!flushPending(failure))
-        return false;
-    if (const int error = dataSync(m_file) != 0 ? errno : 0)
-        return failWrite(failure, systemReason(error));
+    // The bytes go to the disk in one write (the file is small).
+    if (const int error = writeAll(m_file, 0, m_bytes))
+        return fail(SaveFailure::Step::Write, systemReason(error));
+    if (dataSync(m_file) != 0)
+        return fail(SaveFailure::Step::Write, systemReason(errno));
 
-#if defined(O_TMPFILE)
     // The unnamed file gets a name now, while its descriptor is still open:
     // it is what names it.
     if (m_tempName.isEmpty()) {
@@ -269,51 +341,82 @@ bool DurableSave::commitReplacing(SaveFailure *failure)
         }
         if (error != 0) {
             m_tempName.clear();
-            return failWrite(failure, systemReason(error));
+            return fail(SaveFailure::Step::Write, systemReason(error));
         }
     }
-#endif
+    struct stat made
+    {
+    };
+    if (::fstat(m_file, &made) != 0)
+        return fail(SaveFailure::Step::Write, systemReason(errno));
     if (const int error = closeChecked(m_file))
-        return failWrite(failure, systemReason(error));
-    if (::renameat(m_folder, m_tempName.constData(), m_folder, m_fileName.constData()) != 0)
-        return failWrite(failure, systemReason(errno));
-    m_tempName.clear();
+        return fail(SaveFailure::Step::Write, systemReason(error));
+    if (!renameOverTarget(made))
+        return false;
 
     // The new name lives in the folder's entry, which is on disk only once
     // the folder is synced: without this a power cut can bring back the old
-    // file, or none. A file system that cannot sync a folder says EINVAL.
-    if (retried([&] { return ::fsync(m_folder); }) != 0 && errno != EINVAL)
-        return failWrite(failure,
-                         u"The file was saved, but its folder could not be synced to disk (%1): a power "
-                         "cut now could bring back the old file or none."_s.arg(systemReason(errno)));
+    // file, or none.
+    if (retried([&] { return ::fsync(m_folder); }) != 0 && !folderSyncUnsupported(errno))
+        return fail(SaveFailure::Step::Write,
+                    u"The file was saved, but its folder could not be synced to disk (%1): a power "
+                    "cut now could bring back the old file or none."_s.arg(systemReason(errno)));
     return true;
 }
 
-bool DurableSave::commitInPlace(SaveFailure *failure)
+// Renames the temporary file (made) over the target. A rename reported as
+// failed may still have happened (a network file system whose reply was
+// lost): where the folder can tell for certain, it is asked which file the
+// name now leads to, and the report says what the file holds.
+bool DurableSave::renameOverTarget(const struct stat &made)
 {
-    const QByteArray bytes = std::exchange(m_pending, {});
+    if (Platform::current().renameAt(m_folder, m_tempName, m_fileName) == 0) {
+        m_tempName.clear();
+        return true;
+    }
+    const QString reason = systemReason(errno);
+    if (answersAreCertain(m_folder)) {
+        struct stat now
+        {
+        };
+        const bool named = ::fstatat(m_folder, m_fileName.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0;
+        if (named && sameFile(now, made)) { // it did happen
+            m_tempName.clear();
+            return true;
+        }
+        if (named && m_exists && sameFile(now, m_old))
+            return fail(SaveFailure::Step::Write, reason + u"\nThe file still holds what it held before."_s);
+        if (!named && !m_exists && errno == ENOENT)
+            return fail(SaveFailure::Step::Write, reason);
+    }
+    return fail(SaveFailure::Step::Write,
+                reason
+                    + (m_exists ? u"\nThe file may now hold its old contents or the new ones."_s
+                                : u"\nThe file may or may not have been made, with the new contents."_s));
+}
+
+bool DurableSave::commitInPlace()
+{
     const auto undo = [&](int error) {
         const bool restored = putOldBytesBack();
         if (m_file >= 0)
             closeChecked(m_file);
-        return failWrite(failure,
-                         systemReason(error) + u'\n'
-                             + (restored ? u"The file still holds what it held before."_s
-                                         : u"Its earlier contents could not be put back: the file may "
-                                           "now hold part of the new contents."_s));
+        return fail(SaveFailure::Step::Write,
+                    systemReason(error) + u'\n'
+                        + (restored ? u"The file still holds what it held before."_s
+                                    : u"Its earlier contents could not be put back: the file may "
+                                      "now hold part of the new contents."_s));
     };
 
     // Reserve the room first: a full disk then refuses before any byte of
     // the old file has changed (a failed reservation may still have grown
     // the file: undo cuts it back). Not every file system can (FAT through
     // FUSE); there the old bytes are the only safety net.
-#if defined(Q_OS_LINUX)
-    if (::fallocate(m_file, 0, 0, bytes.size()) != 0 && errno != EOPNOTSUPP && errno != ENOSYS)
+    if (::fallocate(m_file, 0, 0, m_bytes.size()) != 0 && errno != EOPNOTSUPP && errno != ENOSYS)
         return undo(errno);
-#endif
-    if (const int error = writeAll(m_file, 0, bytes))
+    if (const int error = writeAll(m_file, 0, m_bytes))
         return undo(error);
-    if (::ftruncate(m_file, bytes.size()) != 0)
+    if (::ftruncate(m_file, m_bytes.size()) != 0)
         return undo(errno);
     if (dataSync(m_file) != 0)
         return undo(errno);
@@ -331,10 +434,11 @@ bool DurableSave::putOldBytesBack()
            && dataSync(m_file) == 0;
 }
 
-bool DurableSave::failWrite(SaveFailure *failure, const QString &reason)
+bool DurableSave::fail(SaveFailure::Step step, const QString &reason)
 {
-    m_failed = SaveFailure{SaveFailure::Step::Write, m_path, reason};
-    *failure = *m_failed;
+    m_state = State::Failed;
+    m_failure.step = step;
+    m_failure.reason = reason;
     return false;
 }
 

@@ -9,72 +9,83 @@
 #include <QByteArrayView>
 #include <QString>
 
-#include <memory>
-#include <optional>
+#include <sys/stat.h>
 
 namespace framework {
 
-// One save of a file's new contents, whole or not at all.
+// One save of a file's new contents: the file afterwards holds the old bytes
+// or the new ones, and is still the file it was.
 //
-// The bytes go to a temporary file in the target's folder: an unnamed one
-// where the file system offers it, else one with a short fixed-length name,
-// so that any name the file system accepts can be saved over. commit()
-// writes, syncs and closes it, checking each step (a network file system
-// may report a lost upload only at close), then renames it over the target
-// and syncs the folder. Until the rename the target is untouched; a save
-// dropped before commit() leaves no temporary file.
+// Where it can, the save writes a temporary file in the target's folder (an
+// unnamed one where the file system offers it, else one with a short
+// fixed-length name, so that any name the file system accepts can be saved
+// over), gives it everything the old file had (owner, group, extended
+// attributes and ACL, permission bits), writes, syncs and closes it,
+// checking each step (a network file system may report a lost upload only
+// at close), then renames it over the target and syncs the folder. Until
+// the rename the target is untouched; a save dropped before commit() leaves
+// no temporary file.
 //
-// Where the folder refuses new files but the file itself may be written,
-// the file is saved in place instead, as text editors do: the space is
-// reserved before the first byte changes, and if a write fails the old
-// bytes, kept in memory, are put back. A crash midway through such a save
-// can still leave the file cut short.
+// A new file cannot be all the old one was when the old one has other hard
+// links, when its owner or group cannot be given back, when an attribute
+// cannot be copied, or when the folder refuses new files. Then the file is
+// saved in place, as text editors do: the space is reserved before the
+// first byte changes, and if a step fails the old bytes, kept in memory,
+// are put back. A crash midway through such a save can leave the file cut
+// short.
 //
-// A symbolic link stays a link and its target gets the bytes; only a regular
-// file is ever saved over (never a device, a pipe or a socket); an existing
-// file keeps its permission bits.
+// A symbolic link stays a link and its target gets the bytes; only a
+// regular file is ever saved over (never a device, a pipe or a socket).
+//
+// Every failure is kept as a SaveFailure; once failed, the save stays
+// failed. The system calls that tests make fail on demand (the writes of
+// the bytes and the rename) go through Platform::current().
 class DurableSave
 {
 public:
+    // Prepares a save to path; failure() says whether the file can be
+    // created there.
+    explicit DurableSave(const QString &path);
     ~DurableSave();
     DurableSave(const DurableSave &) = delete;
     DurableSave &operator=(const DurableSave &) = delete;
 
-    // Prepares a save to path; none, with *failure filled in, when the file
-    // cannot be created there.
-    static std::unique_ptr<DurableSave> begin(const QString &path, SaveFailure *failure);
+    // Appends bytes to the new contents. False once the save has failed or
+    // is done.
+    bool write(QByteArrayView bytes);
+    // Puts the new contents in place. False when the save did not happen;
+    // failure() then also says what the file holds. Once done, true again.
+    bool commit();
 
-    // Appends bytes to the new contents. False, with *failure filled in, when
-    // the disk refused bytes already handed to it.
-    bool write(QByteArrayView bytes, SaveFailure *failure);
-    // Puts the new contents in place. False, with *failure filled in, when
-    // the save did not happen; the reason then also says what the file holds.
-    // Once a save has failed, every later call fails the same way.
-    bool commit(SaveFailure *failure);
-
-    // The file as the user named it, made absolute.
-    const QString &path() const { return m_path; }
+    bool failed() const { return m_state == State::Failed; }
+    const SaveFailure &failure() const { return m_failure; }
 
 private:
-    DurableSave() = default;
+    enum class State { Open, Failed, Done };
 
-    bool flushPending(SaveFailure *failure);
-    bool commitReplacing(SaveFailure *failure);
-    bool commitInPlace(SaveFailure *failure);
+    void prepare(const QString &path);
+    bool openTemporary(int *error);
+    bool keepsWhatTheFileWas();
+    void prepareInPlace();
+    bool commitReplacing();
+    bool renameOverTarget(const struct stat &made);
+    bool commitInPlace();
     bool putOldBytesBack();
-    bool failWrite(SaveFailure *failure, const QString &reason);
+    bool fail(SaveFailure::Step step, const QString &reason);
 
-    QString m_path;        // the file as the user named it
-    QByteArray m_fileName; // its name in its folder, links followed
+    State m_state = State::Open;
+    SaveFailure m_failure;
+    QByteArray m_fileName; // the target's name in its folder, links followed
     int m_folder = -1;
     int m_file = -1;
+    bool m_exists = false;
+    struct stat m_old
+    {
+    };                     // the file saved over, when it exists
     QByteArray m_tempName; // the temporary file's name, once it has one
     bool m_inPlace = false;
     QByteArray m_oldBytes; // in place: what the file held
-    QByteArray m_pending;  // bytes not yet handed to the disk
-    qint64 m_written = 0;
-    std::optional<SaveFailure> m_failed;
-    bool m_committed = false;
+    QByteArray m_bytes;    // the new contents, handed to the disk at commit()
 };
 
 } // namespace framework

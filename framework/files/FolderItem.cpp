@@ -53,6 +53,8 @@ std::shared_ptr<const Picture> FolderItem::openAsPicture() const
     return Picture::open(m_path);
 }
 
+// The type name is what the caller calls the file's kind. Files here carry
+// no type codes, and none of their attributes depends on it.
 std::unique_ptr<BinaryStream> FolderItem::createBinaryFile(const QString & /*typeName*/)
 {
     m_lastFailure = {};

@@ -4,13 +4,15 @@
 """A FUSE passthrough of ROOT at MOUNTPOINT that fails one chosen operation
 once, as a failing disk or network file system would.
 
-    faultfs.py ROOT MOUNTPOINT [--fail OP --errno NAME [--lose-data]]
+    faultfs.py ROOT MOUNTPOINT [--fail OP --errno NAME [--lose-data | --lose-reply]]
 
 OP is one of create, write, fsync, flush, rename, fsyncdir. The first call
 of OP fails with errno NAME (EIO, ENOSPC, EDQUOT, EACCES...); every other
 call, and every call when --fail is not given, passes through to ROOT.
 flush is what close() reports: with --lose-data the file's bytes are lost
-first, as when a network file system's upload at close fails. The file
+first, as when a network file system's upload at close fails. With
+--lose-reply a rename is done and then reported as failed, as when a
+network file system's reply is lost on the way back. The file
 system offers no unnamed temporary files (O_TMPFILE), as FUSE and NFS do
 not. Runs in the foreground until unmounted."""
 
@@ -23,8 +25,9 @@ from fusepy import FUSE, FuseOSError, Operations
 
 
 class FaultFS(Operations):
-    def __init__(self, root, fail, error, lose_data):
+    def __init__(self, root, fail, error, lose_data, lose_reply):
         self.root = root
+        self.lose_reply = lose_reply
         self.fail = fail
         self.error = error
         self.lose_data = lose_data
@@ -76,8 +79,11 @@ class FaultFS(Operations):
         os.unlink(self._real(path))
 
     def rename(self, old, new):
+        if self.lose_reply:
+            os.rename(self._real(old), self._real(new))
         self._maybe_fail("rename")
-        os.rename(self._real(old), self._real(new))
+        if not self.lose_reply:
+            os.rename(self._real(old), self._real(new))
 
     def link(self, target, source):
         os.link(self._real(source), self._real(target))
@@ -150,8 +156,10 @@ def main():
     parser.add_argument("--fail", choices=["create", "write", "fsync", "flush", "rename", "fsyncdir"])
     parser.add_argument("--errno", default="EIO")
     parser.add_argument("--lose-data", action="store_true")
+    parser.add_argument("--lose-reply", action="store_true")
     args = parser.parse_args()
-    ops = FaultFS(os.path.realpath(args.root), args.fail, getattr(errno, args.errno), args.lose_data)
+    ops = FaultFS(os.path.realpath(args.root), args.fail, getattr(errno, args.errno), args.lose_data,
+                 args.lose_reply)
     FUSE(ops, args.mountpoint, foreground=True, nothreads=True, allow_other=True, default_permissions=True)
 
 

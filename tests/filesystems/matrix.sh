@@ -228,6 +228,67 @@ row "a folder not named in UTF-8" new "$saw" "$(what_is "$latin1/UserSettingsCod
 [ "$saw" = saved ] && [ "$(what_is "$latin1/UserSettingsCode")" = new ] \
     || { echo "FAIL: a folder not named in UTF-8: $saw" >&2; failures=$((failures + 1)); }
 
+# What the file was, kept: its other names, owner, group, extended
+# attributes and ACL. Each case saves over FILE and compares what `stat`,
+# `getfattr` and `getfacl` say of it before and after, and of every other
+# name it has.
+kept() { # kept LABEL FOLDER PROBE-PREFIX... : saves FOLDER/UserSettingsCode
+    local label="$1" folder="$2"
+    shift 2
+    local target="$folder/UserSettingsCode"
+    local before after saw
+    before="$(describe "$target")"
+    saw="$("$@" "$probe" "$target" 2>&1 | tr '\n' ' ' | sed 's/ $//')" || true
+    after="$(describe "$target")"
+    local left
+    left="$(ls -A "$folder" | grep -vx -e UserSettingsCode -e other-name | tr '\n' ' ')" || true
+    row "$label" over "$saw" "$(what_is "$target")" "${left:-none}"
+    if [ "$saw" != saved ] || [ "$(what_is "$target")" != new ] || [ "$before" != "$after" ] || [ -n "$left" ] \
+        || { [ -e "$folder/other-name" ] && [ "$(what_is "$folder/other-name")" != new ]; }; then
+        failures=$((failures + 1))
+        echo "FAIL: $label: the user saw: $saw; the file: $(what_is "$target")" >&2
+        echo "  before: $before" >&2
+        echo "  after:  $after" >&2
+    fi
+}
+# Owner, group, mode, link count; extended attributes; ACL.
+describe() {
+    stat -c '%U:%G %a links=%h' "$1"
+    getfattr --absolute-names -d -m 'user\.' "$1" 2>/dev/null | grep -v '^#' || true
+    getfacl --absolute-names -c "$1" 2>/dev/null | tr '\n' ' '
+}
+fresh() { # fresh FOLDER: the 10-byte old file, alone in FOLDER
+    rm -rf "$1" && mkdir -p "$1" && printf '%s' "$OLD" >"$1/UserSettingsCode"
+}
+mount -o remount,acl "$WORK/ext4" 2>/dev/null || true
+keep="$WORK/ext4/keep"
+fresh "$keep" && ln "$keep/UserSettingsCode" "$keep/other-name"
+kept "ext4, a second hard link" "$keep"
+fresh "$keep" && chown 1000:1000 "$keep/UserSettingsCode" && chmod 640 "$keep/UserSettingsCode"
+kept "ext4, 1000:1000 0640, saved by root" "$keep"
+fresh "$keep" && chgrp staff "$keep" && chmod 2777 "$keep" && chgrp users "$keep/UserSettingsCode"
+kept "ext4, group users in a setgid staff folder" "$keep"
+# Nobody, not in group users, cannot give the group back: in place.
+fresh "$keep" && chgrp staff "$keep" && chmod 2777 "$keep"
+chown nobody:users "$keep/UserSettingsCode" && chmod 664 "$keep/UserSettingsCode"
+kept "ext4, same, saved by nobody (in place)" "$keep" "${as_nobody[@]}"
+fresh "$keep" && setfattr -n user.origin -v "the player's stick" "$keep/UserSettingsCode" \
+    && setfacl -m u:1000:rw "$keep/UserSettingsCode" || cannot "cannot set an xattr or an ACL on ext4"
+kept "ext4, a user.* xattr and an ACL entry" "$keep"
+rm -rf "$keep"
+
+# A full path longer than the system can name whole (PATH_MAX): refused
+# before anything is written, the file saved over as it was.
+deep="$WORK/ext4" part="$(printf 'd%.0s' $(seq 200))"
+for _ in $(seq 21); do deep="$deep/$part"; done
+(cd "$WORK/ext4" && for _ in $(seq 21); do mkdir -p "$part"; cd "$part"; done; printf '%s' "$OLD" >UserSettingsCode)
+saw="$("$probe" "$deep/UserSettingsCode" 2>&1 | tr '\n' ' ' | sed 's/ $//')" || true
+held="$(cd "$WORK/ext4" && for _ in $(seq 21); do cd "$part"; done && what_is UserSettingsCode)"
+row "a path of ${#deep} bytes" over "${saw//$deep\/UserSettingsCode/FILE}" "$held" none
+[[ "$saw" == *"Cannot create file $deep/UserSettingsCode: File name too long" ]] && [ "$held" = old ] \
+    || { echo "FAIL: a path over PATH_MAX: $saw; the file: $held" >&2; failures=$((failures + 1)); }
+rm -rf "${WORK:?}/ext4/$part"
+
 # faultfs: one operation fails once; the rest pass through to $WORK/backing.
 mkdir -p "$WORK/backing"
 chmod 755 "$WORK/backing"
@@ -266,6 +327,11 @@ fault "FUSE, flush fails EIO, data lost" over "write|Input/output error" --fail 
 fault "FUSE, flush fails ENOSPC, data lost" new "write|No space left on device" --fail flush --errno ENOSPC --lose-data
 fault "FUSE, fsyncdir fails EIO" over "saved|The file was saved, but its folder could not be synced" \
     --fail fsyncdir --errno EIO
+# A file system that cannot sync a folder has nothing there to sync.
+fault "FUSE, fsyncdir fails EOPNOTSUPP" over saved --fail fsyncdir --errno EOPNOTSUPP
+# The rename happens, its reply is lost: nobody can tell which file is there.
+fault "FUSE, rename's reply lost" over "saved|The file may now hold its old contents or the new ones." \
+    --fail rename --errno EIO --lose-reply
 
 # In place through FUSE, as nobody: the write or the close fails, and the
 # old bytes are put back.
