@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -97,6 +98,7 @@ private Q_SLOTS:
     void failedWriteLeavesTheOldFileIntact_data();
     void failedWriteLeavesTheOldFileIntact();
     void pressThroughTheRealSaveDialog();
+    void existingBindFileIsListed();
     void specialFileIsNeverReplaced_data();
     void specialFileIsNeverReplaced();
     void savingOverALinkWritesItsTarget();
@@ -333,6 +335,7 @@ void ExportTest::pressThroughTheRealSaveDialog()
     ReportRecorder reports;
     QString suggested;
     QString filter;
+    QStringList filters;
     bool answered = false;
 
     // The dialog is modal: answer it from the event loop it runs.
@@ -346,6 +349,7 @@ void ExportTest::pressThroughTheRealSaveDialog()
         QVERIFY(name);
         suggested = name->text();
         filter = dialog->selectedNameFilter();
+        filters = dialog->nameFilters();
         name->setText(m_target);
         QTest::keyClick(name, Qt::Key_Return);
     });
@@ -359,10 +363,44 @@ void ExportTest::pressThroughTheRealSaveDialog()
 
     QVERIFY(answered);
     QCOMPARE(suggested, u"UserSettingsCode"_s);
-    QVERIFY2(filter.startsWith(u"Excel"_s), qPrintable(filter));
+    QCOMPARE(filter, u"All files (*)"_s);
+    QVERIFY2(filters.size() == 2 && filters.constFirst().startsWith(u"Excel"_s),
+             qPrintable(filters.join(u", "_s)));
     QCOMPARE(reports.count(), 0);
     QCOMPARE(entriesOf(*m_dir), QStringList{u"UserSettingsCode"_s});
     QCOMPARE(readAll(m_target), padbinder::bindFileContent());
+}
+
+// The bind file a player came to replace has no extension: the dialog must
+// list it, to be seen and picked.
+void ExportTest::existingBindFileIsListed()
+{
+    writeFile(m_target, "the player's earlier bind file");
+    QStringList listed;
+    QTimer driver;
+    driver.callOnTimeout(this, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        if (QDir(dialog->directory()) != QDir(m_dir->path()))
+            dialog->setDirectory(m_dir->path());
+        auto *view = dialog->findChild<QListView *>(u"listView"_s);
+        QVERIFY(view);
+        listed.clear();
+        for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+            listed << view->model()->index(row, 0, view->rootIndex()).data().toString();
+        if (listed.contains(u"UserSettingsCode"_s))
+            dialog->reject();
+    });
+    driver.start(20);
+    QTimer::singleShot(10000, this, [] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close(); // what was listed is then shown below
+    });
+
+    pressSubmit();
+
+    QVERIFY2(listed.contains(u"UserSettingsCode"_s), qPrintable(u"listed: "_s + listed.join(u", "_s)));
 }
 
 void ExportTest::specialFileIsNeverReplaced_data()

@@ -22,7 +22,12 @@ QString askWithFileDialog(const QString &mimeFilter, const QString &suggestedNam
     QFileDialog dialog(QApplication::activeWindow());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setMimeTypeFilters({mimeFilter});
+    // The caller's type, and beside it every file, chosen: files without an
+    // extension (a bind file saved earlier) are then listed, and can be
+    // picked to save over.
+    const QString everyFile = u"application/octet-stream"_s; // Qt's "All files (*)"
+    dialog.setMimeTypeFilters({mimeFilter, everyFile});
+    dialog.selectMimeTypeFilter(everyFile);
     dialog.selectFile(suggestedName);
     if (dialog.exec() != QDialog::Accepted)
         return {};
