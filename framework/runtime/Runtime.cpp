@@ -3,6 +3,7 @@
 
 #include "Runtime.h"
 
+#include "DialogFocusReturn.h"
 #include "GuiPlatform.h"
 
 #include "framework/controls/Window.h"
@@ -56,8 +57,13 @@ private:
 
 Runtime::Runtime(const char *programPath)
 {
-    if (QCoreApplication::instance())
-        return;
+    if (!QCoreApplication::instance())
+        startQt(programPath);
+    m_focusReturn = std::make_unique<DialogFocusReturn>();
+}
+
+void Runtime::startQt(const char *programPath)
+{
     m_arguments = {programPath ? QByteArray(programPath) : QCoreApplication::applicationName().toLocal8Bit(),
                    QByteArrayLiteral("-platform"),
                    GuiPlatform::preferred(GuiPlatform::Environment::current())};
@@ -113,6 +119,7 @@ void Runtime::runEventLoop()
 int Runtime::exit()
 {
     m_exited = true;
+    m_focusReturn.reset();
     Window::closeAll();
     ExceptionPolicy::setApplication(nullptr);
     ExceptionPolicy::takeCarried();

@@ -16,10 +16,12 @@ class QTranslator;
 namespace framework {
 
 class Application;
+class DialogFocusReturn;
 
 // The runtime under the program: owns the QApplication (unless one exists
-// already, as in tests), the registered application object and the open
-// windows, runs the event loop and computes the exit status.
+// already, as in tests) and the open windows, gives the activation back
+// after a dialog closes (DialogFocusReturn), runs the event loop and
+// computes the exit status.
 class Runtime
 {
 public:
@@ -55,6 +57,8 @@ public:
     static Application *application();
 
 private:
+    void startQt(const char *programPath);
+
     // QApplication keeps references to argc and argv for its whole life:
     // declared before it, they outlive it. The program's path, then the
     // platform option when one is needed.
@@ -63,6 +67,7 @@ private:
     int m_argc = 1;
     std::unique_ptr<QApplication> m_qtApplication;
     std::unique_ptr<QTranslator> m_qtTranslator; // declared after: goes first
+    std::unique_ptr<DialogFocusReturn> m_focusReturn;
     int m_loopResult = 0;
     bool m_failed = false;
     bool m_exited = false;
