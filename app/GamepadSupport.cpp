@@ -5,59 +5,91 @@
 
 #include "framework/controls/BevelButton.h"
 #include "framework/controls/PopupMenu.h"
+#include "framework/core/ExceptionPolicy.h"
 #include "framework/gamepad/GamepadNavigator.h"
 #include "framework/gamepad/SdlGamepads.h"
 #include "window/Window1.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
+#include <QWindow>
 
 namespace padbinder {
+namespace {
 
-GamepadSupport::GamepadSupport(Window1 &window, Start when)
-    : QObject(&window)
+// Watches the window's first expose: the frame is painted while Qt handles
+// it, so a zero timer started here runs once the frame is on screen.
+class FirstFrameWatch : public QObject
 {
-    // Nothing else is made before the first frame.
-    if (when == Start::Now)
-        start();
-    else
-        QCoreApplication::instance()->installEventFilter(this); // whichever widget paints first
-}
-
-bool GamepadSupport::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::Paint) {
-        QCoreApplication::instance()->removeEventFilter(this);
-        // The delay counts from the end of the frame (the zero timer runs
-        // once the frame's events are done): by then it is on screen, and
-        // loading SDL2 (about 16 M instructions) delays nothing the player
-        // sees.
-        QTimer::singleShot(0, this,
-                           [this] { QTimer::singleShot(kStartDelayMs, this, &GamepadSupport::start); });
+public:
+    explicit FirstFrameWatch(Window1 &window)
+        : QObject(&window)
+        , m_window(&window)
+    {
+        window.windowHandle()->installEventFilter(this);
     }
-    return QObject::eventFilter(watched, event);
-}
 
-void GamepadSupport::start()
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed()) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                QTimer::singleShot(GamepadSupport::kStartDelayMs, this, [this] {
+                    if (m_window)
+                        new GamepadSupport(*m_window);
+                    deleteLater();
+                });
+            });
+        }
+        return false;
+    }
+
+private:
+    QPointer<Window1> m_window;
+};
+
+} // namespace
+
+GamepadSupport::GamepadSupport(Window1 &window)
+    : QObject(&window)
+    , m_window(&window)
 {
-    // The window is the parent: it outlives the pads and the navigator, and
-    // with them these hooks.
-    auto *window = static_cast<Window1 *>(parent());
+    auto *pads = new framework::SdlGamepads(this);
+    if (!pads->start()) {
+        delete pads;
+        return;
+    }
+    m_pads = pads;
+
+    // The hooks run from the navigator's timers: like every handler, under
+    // the exception policy, so that nothing thrown crosses the event loop.
     framework::GamepadNavigator::Hooks hooks;
-    hooks.widgetFor = [window](framework::PadInput control) -> QWidget * {
-        return window->popupMenuFor(control);
+    hooks.widgetFor = [this](framework::PadInput control) {
+        QWidget *widget = nullptr;
+        framework::ExceptionPolicy::invoke([&] {
+            if (m_window)
+                widget = m_window->popupMenuFor(control);
+        });
+        return widget;
     };
     // Start is Submit's click: the same handler under the same exception
     // policy as the mouse and Ctrl+S.
-    hooks.start = [window] { window->BevelButton1()->click(); };
-    m_pads = new framework::SdlGamepads(this);
-    m_navigator = new framework::GamepadNavigator(std::move(hooks), this);
-    connect(m_pads, &framework::SdlGamepads::pressed, m_navigator, &framework::GamepadNavigator::press);
-    connect(m_pads, &framework::SdlGamepads::released, m_navigator, &framework::GamepadNavigator::release);
-    connect(m_pads, &framework::SdlGamepads::releasedAll, m_navigator,
-            &framework::GamepadNavigator::releaseAll);
-    m_pads->start();
+    hooks.start = [this] {
+        framework::ExceptionPolicy::invoke([&] {
+            if (m_window)
+                m_window->BevelButton1()->click();
+        });
+    };
+    auto *navigator = new framework::GamepadNavigator(std::move(hooks), this);
+    connect(pads, &framework::SdlGamepads::pressed, navigator, &framework::GamepadNavigator::press);
+    connect(pads, &framework::SdlGamepads::released, navigator, &framework::GamepadNavigator::release);
+    connect(pads, &framework::SdlGamepads::releasedAll, navigator, &framework::GamepadNavigator::releaseAll);
+}
+
+void GamepadSupport::startAfterFirstFrame(Window1 &window)
+{
+    new FirstFrameWatch(window);
 }
 
 } // namespace padbinder

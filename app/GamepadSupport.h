@@ -4,9 +4,9 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 namespace framework {
-class GamepadNavigator;
 class SdlGamepads;
 } // namespace framework
 
@@ -14,32 +14,31 @@ namespace padbinder {
 
 class Window1;
 
-// The gamepads driving the window: a press finds its drop-down, the d-pad
-// moves, A picks, Start submits (framework::GamepadNavigator says how).
-// Lives as the window's child, so the pads close and SDL shuts down with it.
+// The gamepads driving Window1: Back and a control finds its drop-down,
+// the d-pad moves, A picks, Start submits (framework::GamepadNavigator says
+// how). Lives as the window's child, so the pads close and SDL shuts down
+// with it.
 class GamepadSupport : public QObject
 {
     Q_OBJECT
 
 public:
-    enum class Start { Now, AfterFirstFrame };
     static constexpr int kStartDelayMs = 100; // after the first frame
 
-    // AfterFirstFrame loads SDL2 only once the window has painted its first
-    // frame, so that the player sees the window no later for it.
-    GamepadSupport(Window1 &window, Start when);
+    // Loads SDL2 and wires the pads to the window now.
+    explicit GamepadSupport(Window1 &window);
 
-    // The pads, once started.
-    framework::SdlGamepads &pads() const { return *m_pads; }
+    // Makes the window's GamepadSupport once its first frame is on screen,
+    // so that the player sees the window no later for SDL2 (about 16 M
+    // instructions to load and start).
+    static void startAfterFirstFrame(Window1 &window);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    // The pads; none when SDL2 is missing or did not start.
+    framework::SdlGamepads *pads() const { return m_pads; }
 
 private:
-    void start();
-
+    QPointer<Window1> m_window;
     framework::SdlGamepads *m_pads = nullptr;
-    framework::GamepadNavigator *m_navigator = nullptr;
 };
 
 } // namespace padbinder

@@ -76,7 +76,7 @@ void _MakeDefaultView()
     const QPointer<Window1> window = instance::Window1();
     // The gamepads drive the window too, from after its first frame on.
     if (window)
-        new GamepadSupport(*window, GamepadSupport::Start::AfterFirstFrame);
+        GamepadSupport::startAfterFirstFrame(*window);
 }
 
 void FinalRelease()

@@ -64,12 +64,12 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the window did not become active\n");
         return 1;
     }
-    auto *support = new padbinder::GamepadSupport(*window, padbinder::GamepadSupport::Start::Now);
-    framework::SdlGamepads &pads = support->pads();
-    if (!pads.isReady()) {
+    auto *support = new padbinder::GamepadSupport(*window);
+    if (!support->pads()) {
         std::fprintf(stderr, "SDL2 did not start\n");
         return 1;
     }
+    framework::SdlGamepads &pads = *support->pads();
 
     const auto measure = [&](const char *state, long goal) {
         QCoreApplication::processEvents();

@@ -8,8 +8,10 @@
 
 #include "app/GamepadSupport.h"
 #include "export/BindSegment.h"
+#include "framework/controls/BevelButton.h"
 #include "framework/controls/PopupMenu.h"
 #include "framework/gamepad/SdlGamepads.h"
+#include "framework/runtime/Runtime.h"
 #include "window/Window1.h"
 
 #include <QAbstractButton>
@@ -18,12 +20,14 @@
 #include <QFileDialog>
 #include <QFocusEvent>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <variant>
@@ -104,6 +108,8 @@ private Q_SLOTS:
     void wholeTaskByPadAlone();
     void startThenBWritesNothing();
     void saveOverAFileAnsweredByThePad();
+    void twoStartsInOnePumpOpenOneDialog();
+    void padStartedSaveGetsQtsOwnDialog();
     void inactiveApplicationIgnoresThePad();
     void padsComeAndGoMidTask();
     void padPulledWhileAListIsOpen();
@@ -120,6 +126,7 @@ private:
     // Runs the script, with a watchdog that closes what it left open.
     void run(Script &script);
 
+    std::unique_ptr<framework::Runtime> m_runtime; // the program's, around this test's QApplication
     std::unique_ptr<OpenWindow> m_window;
     padbinder::GamepadSupport *m_support = nullptr;
     std::unique_ptr<VirtualPad> m_pad;
@@ -132,22 +139,24 @@ void GamepadTest::initTestCase()
     QVERIFY(m_dir->isValid());
     // The save dialog's own settings, and the folder it opens at.
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir->filePath(u"config"_s)));
+    m_runtime = std::make_unique<framework::Runtime>(nullptr);
     m_window = std::make_unique<OpenWindow>();
     (*m_window)->show();
     QVERIFY(QTest::qWaitForWindowActive(m_window->get()));
-    m_support = new padbinder::GamepadSupport(*m_window->get(), padbinder::GamepadSupport::Start::Now);
-    QVERIFY2(m_support->pads().isReady(), "SDL2 did not start");
+    m_support = new padbinder::GamepadSupport(*m_window->get());
+    QVERIFY2(m_support->pads(), "SDL2 did not start");
     m_pad = std::make_unique<VirtualPad>();
     QVERIFY(m_pad->plugged());
-    m_support->pads().pump();
-    QCOMPARE(m_support->pads().padCount(), 1);
-    QCOMPARE(m_support->pads().pumpInterval(), framework::SdlGamepads::kFrameIntervalMs);
+    m_support->pads()->pump();
+    QCOMPARE(m_support->pads()->padCount(), 1);
+    QCOMPARE(m_support->pads()->pumpInterval(), framework::SdlGamepads::kFrameIntervalMs);
 }
 
 void GamepadTest::cleanupTestCase()
 {
     m_pad.reset();
     m_window.reset(); // the pads close and SDL shuts down with the window
+    m_runtime.reset();
 }
 
 void GamepadTest::init()
@@ -179,7 +188,7 @@ void GamepadTest::set(VirtualPad &pad, const Input &input, bool down)
     }
     // The program's pump, as its timer runs it; what it posts is delivered
     // by the event loop of whoever waits next.
-    m_support->pads().pump();
+    m_support->pads()->pump();
 }
 
 void GamepadTest::tap(VirtualPad &pad, const Input &input)
@@ -316,7 +325,7 @@ void GamepadTest::heldDirectionRepeatsToTheEdge()
     QTest::qWait(200);
     QCOMPARE(focusedName(), u"PopupMenu16"_s);
     m_pad->button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
-    m_support->pads().pump();
+    m_support->pads()->pump();
 }
 
 void GamepadTest::padSdlCannotMapIsIgnored()
@@ -331,13 +340,13 @@ void GamepadTest::padSdlCannotMapIsIgnored()
     QVERIFY(index >= 0);
     QVERIFY(!SDL_IsGameController(index));
     const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
-    m_support->pads().pump();
-    QCOMPARE(m_support->pads().padCount(), 1);
+    m_support->pads()->pump();
+    QCOMPARE(m_support->pads()->padCount(), 1);
     for (int i = 0; i < SDL_NumJoysticks(); ++i)
         if (SDL_JoystickGetDeviceInstanceID(i) == id)
             SDL_JoystickDetachVirtual(i);
-    m_support->pads().pump();
-    QCOMPARE(m_support->pads().padCount(), 1);
+    m_support->pads()->pump();
+    QCOMPARE(m_support->pads()->padCount(), 1);
 }
 
 void GamepadTest::pickFromAList_data()
@@ -446,9 +455,7 @@ void GamepadTest::saveOverAFileAnsweredByThePad()
     };
     run(declined);
     QCOMPARE(readTarget(), QByteArray("old"));
-    // Offscreen, a closed dialog does not hand the activation back to the
-    // window, as a window manager does.
-    (*m_window)->activateWindow();
+    // No window manager hands the activation back here: the program does.
     QVERIFY(QTest::qWaitForWindowActive(m_window->get()));
 
     // Left moves from No (the default) to Yes, and A presses it.
@@ -470,24 +477,100 @@ void GamepadTest::saveOverAFileAnsweredByThePad()
     run(replaced);
     QVERIFY(yesFocused);
     QCOMPARE(readTarget(), padbinder::bindFileContent());
+    QVERIFY(QTest::qWaitForWindowActive(m_window->get()));
+}
+
+void GamepadTest::twoStartsInOnePumpOpenOneDialog()
+{
+    // Two presses read before the event loop turns: the second must not
+    // open a second dialog inside the first one's loop.
+    int dialogsSeen = 0;
+    Script script{
+        [&] {
+            tap(*m_pad, SDL_CONTROLLER_BUTTON_START);
+            tap(*m_pad, SDL_CONTROLLER_BUTTON_START);
+            return true;
+        },
+        [&] {
+            const auto dialogs = QApplication::topLevelWidgets();
+            dialogsSeen = int(std::count_if(dialogs.begin(), dialogs.end(), [](QWidget *widget) {
+                return qobject_cast<QFileDialog *>(widget) && widget->isVisible();
+            }));
+            return dialogsSeen > 0;
+        },
+        // Start again while the dialog is open does nothing either; B then
+        // closes the one dialog there is.
+        tapIn<QFileDialog>(SDL_CONTROLLER_BUTTON_START),
+        tapIn<QFileDialog>(SDL_CONTROLLER_BUTTON_B),
+        [] { return !QApplication::activeModalWidget(); },
+    };
+    run(script);
+    QCOMPARE(dialogsSeen, 1);
+    QVERIFY(QTest::qWaitForWindowActive(m_window->get()));
+}
+
+void GamepadTest::padStartedSaveGetsQtsOwnDialog()
+{
+    // A desktop's own dialog (GTK's, a portal's) is out of reach of Qt's key
+    // events: a save the pad starts gets Qt's, whatever the platform theme
+    // offers. The keyboard's keeps the desktop's.
+    const bool before = QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs);
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, false);
+    const auto restore =
+        qScopeGuard([before] { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, before); });
+
+    bool qtsOwnByPad = false;
+    Script byPad{
+        [&] { return tap(*m_pad, SDL_CONTROLLER_BUTTON_START), true; },
+        [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (dialog)
+                qtsOwnByPad = QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs)
+                              || dialog->testOption(QFileDialog::DontUseNativeDialog);
+            return dialog != nullptr;
+        },
+        tapIn<QFileDialog>(SDL_CONTROLLER_BUTTON_B),
+        [] { return !QApplication::activeModalWidget(); },
+    };
+    run(byPad);
+    QVERIFY(qtsOwnByPad);
+    QVERIFY(!QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs));
+
+    bool qtsOwnByKeyboard = true;
+    QTimer::singleShot(0, this, [&] {
+        (*m_window)->BevelButton1()->click(); // as the mouse and Ctrl+S do
+    });
+    Script byKeyboard{
+        [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (dialog)
+                qtsOwnByKeyboard = QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs)
+                                   || dialog->testOption(QFileDialog::DontUseNativeDialog);
+            return dialog != nullptr;
+        },
+        [] { return QApplication::activeModalWidget()->close(), true; },
+        [] { return !QApplication::activeModalWidget(); },
+    };
+    run(byKeyboard);
+    QVERIFY(!qtsOwnByKeyboard);
 }
 
 void GamepadTest::inactiveApplicationIgnoresThePad()
 {
     // Another program's window takes the focus: the platform says the
     // application is inactive.
-    m_support->pads().setApplicationState(Qt::ApplicationInactive);
-    QCOMPARE(m_support->pads().pumpInterval(), 0); // no wakeups for the pad
+    m_support->pads()->setApplicationState(Qt::ApplicationInactive);
+    QCOMPARE(m_support->pads()->pumpInterval(), 0); // no wakeups for the pad
     m_pad->button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
     QTest::qWait(3 * framework::SdlGamepads::kFrameIntervalMs);
     m_pad->button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
     QCOMPARE(focusedName(), u"PopupMenu5"_s);
 
     // Back: what the pad did meanwhile is not replayed.
-    m_support->pads().setApplicationState(Qt::ApplicationActive);
-    QCOMPARE(m_support->pads().pumpInterval(), framework::SdlGamepads::kFrameIntervalMs);
+    m_support->pads()->setApplicationState(Qt::ApplicationActive);
+    QCOMPARE(m_support->pads()->pumpInterval(), framework::SdlGamepads::kFrameIntervalMs);
     popup(u"PopupMenu5"_s)->setFocus(Qt::TabFocusReason);
-    m_support->pads().pump();
+    m_support->pads()->pump();
     QCoreApplication::processEvents();
     QCOMPARE(focusedName(), u"PopupMenu5"_s);
     tap(*m_pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
@@ -499,7 +582,7 @@ void GamepadTest::padsComeAndGoMidTask()
     // A second pad plugged in mid-task works beside the first.
     auto second = std::make_unique<VirtualPad>();
     QVERIFY(second->plugged());
-    QTRY_COMPARE(m_support->pads().padCount(), 2);
+    QTRY_COMPARE(m_support->pads()->padCount(), 2);
     tap(*second, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
     QCOMPARE(focusedName(), u"PopupMenu6"_s);
     tap(*m_pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
@@ -514,7 +597,7 @@ void GamepadTest::padsComeAndGoMidTask()
     // Pulled while holding Back: nothing stays held.
     set(*second, SDL_CONTROLLER_BUTTON_BACK, true);
     second.reset();
-    QTRY_COMPARE(m_support->pads().padCount(), 1);
+    QTRY_COMPARE(m_support->pads()->padCount(), 1);
     tap(*m_pad, SDL_CONTROLLER_BUTTON_X); // X alone finds nothing now
     QCOMPARE(focusedName(), u"PopupMenu8"_s);
     QCOMPARE(popup(u"PopupMenu8"_s)->currentIndex(), 0);
@@ -523,13 +606,13 @@ void GamepadTest::padsComeAndGoMidTask()
 void GamepadTest::padPulledWhileAListIsOpen()
 {
     auto pad = std::make_unique<VirtualPad>();
-    QTRY_COMPARE(m_support->pads().padCount(), 2);
+    QTRY_COMPARE(m_support->pads()->padCount(), 2);
     framework::PopupMenu *menu = popup(u"PopupMenu5"_s);
     tap(*pad, SDL_CONTROLLER_BUTTON_A);
     QTRY_VERIFY(QApplication::activePopupWidget());
     set(*pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
     pad.reset(); // pulled with the direction held: no repeat goes on
-    QTRY_COMPARE(m_support->pads().padCount(), 1);
+    QTRY_COMPARE(m_support->pads()->padCount(), 1);
     const int row = menu->view()->currentIndex().row();
     QTest::qWait(600);
     QCOMPARE(menu->view()->currentIndex().row(), row);

@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QStyleHints>
 #include <QWidget>
 
@@ -42,9 +44,21 @@ Direction directionOf(PadInput input)
     }
 }
 
+// The inputs that stand for one of the pad's fourteen controls (Back held
+// and one of these finds its widget).
 bool isControl(PadInput input)
 {
-    return input != PadInput::Back && input != PadInput::Start && int(input) < int(PadInput::StickUp);
+    switch (input) {
+    case PadInput::Back:
+    case PadInput::Start:
+    case PadInput::StickUp:
+    case PadInput::StickDown:
+    case PadInput::StickLeft:
+    case PadInput::StickRight:
+        return false;
+    default:
+        return true;
+    }
 }
 
 // A key pressed and let go on the widget with the keyboard focus, as the
@@ -159,8 +173,7 @@ void GamepadNavigator::press(PadInput input)
     }
     act(input);
     if (directionOf(input) != Direction::None) {
-        m_held = input;
-        m_repeating = true;
+        m_repeating = input;
         m_repeat.start(kRepeatDelayMs);
     }
 }
@@ -169,8 +182,8 @@ void GamepadNavigator::release(PadInput input)
 {
     if (input == PadInput::Back)
         m_backHeld = false;
-    if (m_repeating && input == m_held) {
-        m_repeating = false;
+    if (m_repeating == input) {
+        m_repeating.reset();
         m_repeat.stop();
     }
 }
@@ -178,7 +191,7 @@ void GamepadNavigator::release(PadInput input)
 void GamepadNavigator::releaseAll()
 {
     m_backHeld = false;
-    m_repeating = false;
+    m_repeating.reset();
     m_repeat.stop();
 }
 
@@ -186,7 +199,7 @@ void GamepadNavigator::repeat()
 {
     if (!m_repeating)
         return;
-    act(m_held);
+    act(*m_repeating);
     const int rate = qMax(1, QGuiApplication::styleHints()->keyboardAutoRepeatRate());
     m_repeat.start(1000 / rate);
 }
@@ -218,9 +231,15 @@ void GamepadNavigator::act(PadInput input)
             else if (input == PadInput::LeftBumper)
                 postKey(target, Qt::Key_Backtab, Qt::ShiftModifier);
             else if (input == PadInput::A)
-                QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
+                queue([dialog = QPointer<QDialog>(dialog)] {
+                    if (dialog)
+                        dialog->accept();
+                });
             else if (input == PadInput::B)
-                QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+                queue([dialog = QPointer<QDialog>(dialog)] {
+                    if (dialog)
+                        dialog->reject();
+                });
             return;
         }
         if (direction == Direction::Right)
@@ -229,7 +248,10 @@ void GamepadNavigator::act(PadInput input)
             postKey(target, Qt::Key_Backtab, Qt::ShiftModifier);
         else if (input == PadInput::A) {
             if (auto *button = qobject_cast<QAbstractButton *>(target))
-                QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
+                queue([button = QPointer<QAbstractButton>(button)] {
+                    if (button && button->isVisible())
+                        button->click();
+                });
             else
                 postKey(target, Qt::Key_Return);
         } else if (input == PadInput::B)
@@ -247,9 +269,30 @@ void GamepadNavigator::act(PadInput input)
             next->setFocus(Qt::TabFocusReason);
     } else if (input == PadInput::A) {
         postKey(keyboardTarget(window), Qt::Key_Space);
-    } else if (input == PadInput::Start && m_hooks.start) {
-        QTimer::singleShot(0, this, m_hooks.start);
+    } else if (input == PadInput::Start && m_hooks.start && !m_startRunning) {
+        queue([this] {
+            m_startRunning = true;
+            const auto done = qScopeGuard([this] { m_startRunning = false; });
+            m_hooks.start();
+        });
     }
+}
+
+void GamepadNavigator::queue(const std::function<void()> &action)
+{
+    if (m_actionWaiting)
+        return;
+    m_actionWaiting = true;
+    QTimer::singleShot(0, this, [this, action] {
+        m_actionWaiting = false;
+        // Qt's own dialogs for whatever the action opens; the keyboard and
+        // the mouse keep the desktop's.
+        const bool nativeBefore = !QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs);
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+        const auto restore = qScopeGuard(
+            [nativeBefore] { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, !nativeBefore); });
+        action();
+    });
 }
 
 } // namespace framework

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -28,6 +29,13 @@ namespace framework {
 //  - in any other dialog (a question, a report): left and right move between
 //    its buttons, A presses the focused one, B answers as Escape does.
 // A held direction repeats as a held key does.
+//
+// Whatever opens a dialog or closes one (Start, A and B in a dialog, A on
+// a button) is queued, never run inside the pump, and runs with Qt's own
+// dialogs, which the pad can drive (a desktop's GTK or portal dialog
+// cannot be reached by Qt's key events). One queued action at a time: a
+// second Start while the first one's dialog opens or is open does nothing,
+// and so does any action queued while another waits to run.
 class GamepadNavigator : public QObject
 {
     Q_OBJECT
@@ -50,12 +58,14 @@ public:
 private:
     void act(PadInput input);
     void repeat();
+    void queue(const std::function<void()> &action);
 
     Hooks m_hooks;
     bool m_backHeld = false;
-    bool m_repeating = false;
-    PadInput m_held = PadInput::A; // the direction that repeats
+    std::optional<PadInput> m_repeating; // the direction held, repeating
     QTimer m_repeat;
+    bool m_actionWaiting = false; // queued, not yet running
+    bool m_startRunning = false;  // Start's action, its dialog included
 };
 
 } // namespace framework

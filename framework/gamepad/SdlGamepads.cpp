@@ -8,7 +8,13 @@
 
 #include <SDL2/SDL.h>
 
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -28,6 +34,7 @@ struct SdlLibrary
     decltype(&SDL_GameControllerClose) close = nullptr;
     decltype(&SDL_GameControllerGetJoystick) joystick = nullptr;
     decltype(&SDL_JoystickInstanceID) instanceId = nullptr;
+    decltype(&SDL_GameControllerPath) path = nullptr; // SDL 2.24 and later
 
     template<typename Function> bool resolve(Function &function, const char *name)
     {
@@ -37,12 +44,16 @@ struct SdlLibrary
 
     bool load()
     {
-        return library.load() && resolve(setHint, "SDL_SetHint") && resolve(init, "SDL_Init")
-               && resolve(quit, "SDL_Quit") && resolve(getError, "SDL_GetError")
-               && resolve(pollEvent, "SDL_PollEvent") && resolve(open, "SDL_GameControllerOpen")
-               && resolve(close, "SDL_GameControllerClose")
-               && resolve(joystick, "SDL_GameControllerGetJoystick")
-               && resolve(instanceId, "SDL_JoystickInstanceID");
+        if (!(library.load() && resolve(setHint, "SDL_SetHint") && resolve(init, "SDL_Init")
+              && resolve(quit, "SDL_Quit") && resolve(getError, "SDL_GetError")
+              && resolve(pollEvent, "SDL_PollEvent") && resolve(open, "SDL_GameControllerOpen")
+              && resolve(close, "SDL_GameControllerClose")
+              && resolve(joystick, "SDL_GameControllerGetJoystick")
+              && resolve(instanceId, "SDL_JoystickInstanceID")))
+            return false;
+        // Without it (before SDL 2.24) every pad is polled.
+        resolve(path, "SDL_GameControllerPath");
+        return true;
     }
 };
 
@@ -50,9 +61,36 @@ struct SdlGamepads::Pad
 {
     SDL_GameController *controller = nullptr;
     std::bitset<kPadInputCount> held;
+    std::unique_ptr<QSocketNotifier> waker; // none: polled
 };
 
 namespace {
+
+// Closes the descriptor under a waker, and the waker.
+void closeWaker(std::unique_ptr<QSocketNotifier> &waker)
+{
+    if (!waker)
+        return;
+    const auto descriptor = int(waker->socket());
+    waker.reset();
+    ::close(descriptor);
+}
+
+// Reads whatever waits on a waker: the pad's own copy of its events (SDL
+// reads its own), or inotify's records. False once it will never be
+// readable again (the pad pulled, a stand-in's pipe closed).
+bool drain(int descriptor)
+{
+    char buffer[4096];
+    for (;;) {
+        const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
+        if (count > 0)
+            continue;
+        if (count < 0 && errno == EINTR)
+            continue;
+        return count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+    }
+}
 
 // SDL's buttons by position, and what each is here; the rest (Guide, the
 // paddles, the touchpad) mean nothing to the program.
@@ -90,8 +128,30 @@ constexpr int kReleaseUnder = 12288;
 
 } // namespace
 
-SdlGamepads::SdlGamepads(QObject *parent)
+SdlGamepads::Wakers SdlGamepads::Wakers::system()
+{
+    Wakers wakers;
+    wakers.forPad = [](const QByteArray &node) {
+        // Only evdev nodes: a pad read through hidraw reports all the time,
+        // and the kernel keeps only a few of its reports for each reader.
+        if (!node.startsWith("/dev/input/event"))
+            return -1;
+        return ::open(node.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    };
+    wakers.forHotPlug = [] {
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (watch >= 0 && ::inotify_add_watch(watch, "/dev/input", IN_CREATE | IN_DELETE | IN_ATTRIB) < 0) {
+            ::close(watch);
+            return -1;
+        }
+        return watch;
+    };
+    return wakers;
+}
+
+SdlGamepads::SdlGamepads(QObject *parent, Wakers wakers)
     : QObject(parent)
+    , m_wakers(std::move(wakers))
 {
     m_pump.setTimerType(Qt::CoarseTimer);
     connect(&m_pump, &QTimer::timeout, this, &SdlGamepads::pump);
@@ -100,10 +160,13 @@ SdlGamepads::SdlGamepads(QObject *parent)
 
 SdlGamepads::~SdlGamepads()
 {
+    closeWaker(m_hotPlug);
     if (!m_sdl)
         return;
-    for (const auto &[id, pad] : m_pads)
+    for (const auto &[id, pad] : m_pads) {
+        closeWaker(pad->waker);
         m_sdl->close(pad->controller);
+    }
     m_pads.clear();
     m_sdl->quit();
 }
@@ -124,6 +187,8 @@ bool SdlGamepads::start()
         return false;
     m_sdl = std::move(sdl);
     m_active = QGuiApplication::applicationState() == Qt::ApplicationActive;
+    if (m_wakers.forHotPlug)
+        watch(m_hotPlug, m_wakers.forHotPlug());
     // The pads already connected arrive as added devices.
     pump();
     schedule();
@@ -134,6 +199,8 @@ void SdlGamepads::pump()
 {
     if (!m_sdl)
         return;
+    if (m_burstLeft > 0)
+        --m_burstLeft;
     const int padsBefore = padCount();
     // Always drain the queue to the end: a loop left early in SDL 2.26
     // leaves a sentinel behind that stops the next one before new events.
@@ -164,8 +231,37 @@ void SdlGamepads::pump()
             break;
         }
     }
-    if (padCount() != padsBefore)
+    if (padCount() != padsBefore || m_burstLeft == 0)
         schedule();
+}
+
+void SdlGamepads::watch(std::unique_ptr<QSocketNotifier> &notifier, int descriptor)
+{
+    closeWaker(notifier);
+    if (descriptor < 0)
+        return;
+    notifier = std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read);
+    notifier->setEnabled(m_active);
+    connect(notifier.get(), &QSocketNotifier::activated, this, [this, raw = notifier.get()] { woken(raw); });
+}
+
+void SdlGamepads::woken(QSocketNotifier *notifier)
+{
+    const bool stillThere = drain(int(notifier->socket()));
+    const bool hotPlug = notifier == m_hotPlug.get();
+    if (!stillThere) {
+        // A pad's node goes away when it is pulled: SDL hears of it through
+        // udev, soon. The pad is polled until then.
+        if (hotPlug)
+            closeWaker(m_hotPlug);
+        for (const auto &[id, pad] : m_pads)
+            if (pad->waker.get() == notifier)
+                closeWaker(pad->waker);
+    }
+    if (hotPlug || !stillThere)
+        m_burstLeft = kBurstPumps;
+    pump();
+    schedule();
 }
 
 void SdlGamepads::moveAxis(Pad &pad, Uint8 axis, int value)
@@ -206,9 +302,9 @@ void SdlGamepads::set(Pad &pad, PadInput input, bool down)
     bool anyPad = false;
     for (const auto &[id, other] : m_pads)
         anyPad = anyPad || other->held[bit];
-    if (anyPad == m_held[bit])
+    if (anyPad == m_heldOnAnyPad[bit])
         return;
-    m_held[bit] = anyPad;
+    m_heldOnAnyPad[bit] = anyPad;
     if (anyPad)
         Q_EMIT pressed(input);
     else
@@ -227,6 +323,10 @@ void SdlGamepads::openPad(int deviceIndex)
     }
     auto pad = std::make_unique<Pad>();
     pad->controller = controller;
+    if (m_wakers.forPad) {
+        const char *node = m_sdl->path ? m_sdl->path(controller) : nullptr;
+        watch(pad->waker, m_wakers.forPad(node ? QByteArray(node) : QByteArray()));
+    }
     m_pads.emplace(id, std::move(pad));
 }
 
@@ -238,6 +338,7 @@ void SdlGamepads::closePad(int instanceId)
     // Whatever the pad held is let go with it.
     for (int input = 0; input < kPadInputCount; ++input)
         set(*found->second, PadInput(input), false);
+    closeWaker(found->second->waker);
     m_sdl->close(found->second->controller);
     m_pads.erase(found);
 }
@@ -247,15 +348,26 @@ void SdlGamepads::setApplicationState(Qt::ApplicationState state)
     m_active = state == Qt::ApplicationActive;
     if (!m_sdl)
         return;
+    if (m_hotPlug)
+        m_hotPlug->setEnabled(m_active);
+    for (const auto &[id, pad] : m_pads)
+        if (pad->waker)
+            pad->waker->setEnabled(m_active);
     if (m_active) {
-        // What the pads did meanwhile was meant for another program.
+        // What the pads did meanwhile was meant for another program; a pad
+        // plugged in meanwhile is opened now.
+        if (m_hotPlug)
+            drain(int(m_hotPlug->socket()));
+        for (const auto &[id, pad] : m_pads)
+            if (pad->waker)
+                drain(int(pad->waker->socket()));
         m_discarding = true;
         pump();
         m_discarding = false;
     } else {
         for (const auto &[id, pad] : m_pads)
             pad->held.reset();
-        m_held.reset();
+        m_heldOnAnyPad.reset();
         Q_EMIT releasedAll();
     }
     schedule();
@@ -267,8 +379,18 @@ void SdlGamepads::schedule()
         m_pump.stop();
         return;
     }
-    const int interval = m_pads.empty() ? kIdleIntervalMs : kFrameIntervalMs;
-    if (!m_pump.isActive() || m_pump.interval() != interval)
+    // The shortest any reason to poll asks for; none when everything that
+    // can happen wakes a waker.
+    int interval = 0;
+    if (std::any_of(m_pads.begin(), m_pads.end(), [](const auto &pad) { return !pad.second->waker; }))
+        interval = kFrameIntervalMs;
+    else if (m_burstLeft > 0)
+        interval = kBurstIntervalMs;
+    else if (!m_hotPlug)
+        interval = kIdleIntervalMs;
+    if (interval == 0)
+        m_pump.stop();
+    else if (!m_pump.isActive() || m_pump.interval() != interval)
         m_pump.start(interval);
 }
 

@@ -5,11 +5,14 @@
 
 #include "PadInput.h"
 
+#include <QByteArray>
 #include <QObject>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <bitset>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -22,11 +25,17 @@ struct SdlLibrary;
 // SDL2 is loaded at run time by start(), so a program without it starts and
 // runs as before, and its cost falls after the first frame.
 //
-// SDL has no file descriptor to wait on without its video subsystem, so its
-// events are pumped by a timer, and only while the application is active:
-// a pad belongs to whichever window is active, and an inactive program
-// never wakes for one. The timer runs once a second while no pad is open
-// (to notice a pad plugged in) and once a frame while one is.
+// SDL has no file descriptor to wait on without its video subsystem, so the
+// pump is woken from outside, and only while the application is active: a
+// pad belongs to whichever window is active, and an inactive program never
+// wakes for one. A pad's input wakes it through a second open of the pad's
+// evdev node (the kernel gives every reader its own copy of each event), and
+// a pad plugged in or pulled through an inotify watch on /dev/input, after
+// which SDL is pumped in a short burst (udev may not have finished with the
+// device yet). What has nothing to watch is polled by a timer: a pad without
+// an evdev node (SDL's virtual pads, pads SDL reads through hidraw) once a
+// frame, and the plugging in of pads once a second where /dev/input cannot
+// be watched (a sandbox).
 //
 // Several pads act as one: an input is pressed while any pad holds it.
 class SdlGamepads : public QObject
@@ -36,8 +45,24 @@ class SdlGamepads : public QObject
 public:
     static constexpr int kIdleIntervalMs = 1000;
     static constexpr int kFrameIntervalMs = 17; // at most 60 a second
+    static constexpr int kBurstIntervalMs = 50; // after a device came or went
+    static constexpr int kBurstPumps = 20;
 
-    explicit SdlGamepads(QObject *parent = nullptr);
+    // Descriptors that turn readable when there is something to pump; the
+    // pads own them and close them. -1 when there is nothing to watch.
+    struct Wakers
+    {
+        // For the pad whose device node SDL names (empty when it names none).
+        std::function<int(const QByteArray &node)> forPad;
+        // For a device plugged in or pulled.
+        std::function<int()> forHotPlug;
+
+        // The system's: the pad's evdev node opened again, read-only; an
+        // inotify watch on /dev/input.
+        static Wakers system();
+    };
+
+    explicit SdlGamepads(QObject *parent = nullptr, Wakers wakers = Wakers::system());
     ~SdlGamepads() override;
     SdlGamepads(const SdlGamepads &) = delete;
     SdlGamepads &operator=(const SdlGamepads &) = delete;
@@ -46,13 +71,13 @@ public:
     // missing or does not start: the program then goes on without pads, and
     // says nothing (it keeps no log).
     bool start();
-    bool isReady() const { return m_sdl != nullptr; }
     int padCount() const { return int(m_pads.size()); }
-    // The pump's interval now; 0 while it is stopped (the application
-    // inactive, or no SDL).
+    // The polling timer's interval now; 0 while it is stopped (nothing to
+    // poll, the application inactive, or no SDL).
     int pumpInterval() const { return m_pump.isActive() ? m_pump.interval() : 0; }
 
-    // Reads every event SDL holds. The timer calls it; tests may too.
+    // Reads every event SDL holds. The timer and the wakers call it; tests
+    // may too.
     void pump();
     // Qt's applicationStateChanged drives this; a test may call it as the
     // platform would.
@@ -71,11 +96,16 @@ private:
     void openPad(int deviceIndex);
     void closePad(int instanceId);
     void schedule();
+    void watch(std::unique_ptr<QSocketNotifier> &notifier, int descriptor);
+    void woken(QSocketNotifier *notifier);
 
+    Wakers m_wakers;
     std::unique_ptr<SdlLibrary> m_sdl;
     std::map<int, std::unique_ptr<Pad>> m_pads; // by SDL instance id
-    std::bitset<kPadInputCount> m_held;         // held on any pad
+    std::bitset<kPadInputCount> m_heldOnAnyPad;
     QTimer m_pump;
+    std::unique_ptr<QSocketNotifier> m_hotPlug;
+    int m_burstLeft = 0; // pumps left in the burst after a device came or went
     bool m_active = false;
     bool m_discarding = false; // events that arrived while inactive
 };
