@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -26,20 +27,40 @@ namespace {
 // While it lives, Qt's fatal message ends the process with status 1 and one
 // line saying what is missing. Qt reports a GUI that cannot start (no
 // display, a display that does not answer, a plugin that cannot load) only
-// by that message, followed by abort() and advice to reinstall.
+// by that message, after warnings of its own ("could not connect to
+// display", "Could not load the Qt platform plugin") and followed by
+// abort() and advice to reinstall. Its other messages are held back while
+// it tries, and passed on once it has started: the one line is all a
+// person sees when it cannot.
 class DisplayFailureGuard
 {
 public:
     DisplayFailureGuard() { s_previous = qInstallMessageHandler(&handle); }
-    ~DisplayFailureGuard() { qInstallMessageHandler(s_previous); }
+    ~DisplayFailureGuard()
+    {
+        qInstallMessageHandler(s_previous);
+        for (const Held &held : std::exchange(s_held, {})) {
+            const QMessageLogContext context(held.file.constData(), held.line, held.function.constData(),
+                                             held.category.constData());
+            s_previous(held.type, context, held.message);
+        }
+    }
     DisplayFailureGuard(const DisplayFailureGuard &) = delete;
     DisplayFailureGuard &operator=(const DisplayFailureGuard &) = delete;
 
 private:
+    struct Held
+    {
+        QtMsgType type;
+        QByteArray file, function, category;
+        int line;
+        QString message;
+    };
+
     static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
     {
         if (type != QtFatalMsg) {
-            s_previous(type, context, message);
+            s_held.push_back({type, context.file, context.function, context.category, context.line, message});
             return;
         }
         const QString line = GuiPlatform::unavailableMessage(QCoreApplication::applicationName(),
@@ -51,6 +72,7 @@ private:
     }
 
     static inline QtMessageHandler s_previous = nullptr;
+    static inline std::vector<Held> s_held;
 };
 
 } // namespace

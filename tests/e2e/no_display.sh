@@ -2,8 +2,9 @@
 # SPDX-FileCopyrightText: 2026 padbinder developers
 # SPDX-License-Identifier: MIT
 # The built program where no GUI can start: each case ends with status 1
-# (never a signal) and one line that names the cause, without Qt's advice
-# to reinstall. Usage: no_display.sh PROGRAM
+# (never a signal) and one line on standard error, the program's own,
+# naming the cause: none of Qt's warnings before it, nor its advice to
+# reinstall. Usage: no_display.sh PROGRAM
 set -euo pipefail
 program="$1"
 work="$(mktemp -d)"
@@ -24,8 +25,8 @@ expect() {
         problem="status $status, not 1"
     elif ! grep -qF "padbinder: cannot open a display: $cause" "$work/err"; then
         problem="no line naming the cause \"$cause\""
-    elif grep -qi reinstall "$work/err"; then
-        problem="Qt's advice to reinstall is still shown"
+    elif [ "$(wc -l <"$work/err")" -ne 1 ]; then
+        problem="more than the one line on standard error"
     fi
     if [ -n "$problem" ]; then
         echo "FAIL: $name: $problem; stderr was:"
