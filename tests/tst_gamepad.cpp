@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFocusEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -142,6 +143,7 @@ void GamepadTest::initTestCase()
     m_runtime = std::make_unique<framework::Runtime>(nullptr);
     m_window = std::make_unique<OpenWindow>();
     (*m_window)->show();
+    (*m_window)->activateWindow(); // a display without a window manager
     QVERIFY(QTest::qWaitForWindowActive(m_window->get()));
     m_support = new padbinder::GamepadSupport(*m_window->get());
     QVERIFY2(m_support->pads(), "SDL2 did not start");
@@ -509,11 +511,26 @@ void GamepadTest::twoStartsInOnePumpOpenOneDialog()
     QVERIFY(QTest::qWaitForWindowActive(m_window->get()));
 }
 
+namespace {
+
+// Whether the save dialog up now is Qt's own, drawn with widgets, rather
+// than a desktop's native one behind a hidden QFileDialog.
+bool qtsOwnDialogIsUp()
+{
+    auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+    auto *name = dialog ? dialog->findChild<QLineEdit *>(u"fileNameEdit"_s) : nullptr;
+    return name && name->isVisible() && !dialog->testAttribute(Qt::WA_DontShowOnScreen);
+}
+
+} // namespace
+
 void GamepadTest::padStartedSaveGetsQtsOwnDialog()
 {
     // A desktop's own dialog (GTK's, a portal's) is out of reach of Qt's key
     // events: a save the pad starts gets Qt's, whatever the platform theme
-    // offers. The keyboard's keeps the desktop's.
+    // offers; the keyboard's keeps the desktop's. Offscreen the theme offers
+    // none, and the choice itself is what is seen; run with GTK's theme on
+    // a display (PADBINDER_NATIVE_DIALOG=1), both dialogs are.
     const bool before = QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs);
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, false);
     const auto restore =
@@ -523,11 +540,8 @@ void GamepadTest::padStartedSaveGetsQtsOwnDialog()
     Script byPad{
         [&] { return tap(*m_pad, SDL_CONTROLLER_BUTTON_START), true; },
         [&] {
-            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-            if (dialog)
-                qtsOwnByPad = QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs)
-                              || dialog->testOption(QFileDialog::DontUseNativeDialog);
-            return dialog != nullptr;
+            qtsOwnByPad = QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs) && qtsOwnDialogIsUp();
+            return dialogUp<QFileDialog>();
         },
         tapIn<QFileDialog>(SDL_CONTROLLER_BUTTON_B),
         [] { return !QApplication::activeModalWidget(); },
@@ -537,22 +551,23 @@ void GamepadTest::padStartedSaveGetsQtsOwnDialog()
     QVERIFY(!QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs));
 
     bool qtsOwnByKeyboard = true;
+    bool nativeAllowed = false;
     QTimer::singleShot(0, this, [&] {
         (*m_window)->BevelButton1()->click(); // as the mouse and Ctrl+S do
     });
     Script byKeyboard{
         [&] {
-            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-            if (dialog)
-                qtsOwnByKeyboard = QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs)
-                                   || dialog->testOption(QFileDialog::DontUseNativeDialog);
-            return dialog != nullptr;
+            nativeAllowed = !QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs);
+            qtsOwnByKeyboard = qtsOwnDialogIsUp();
+            return dialogUp<QFileDialog>();
         },
         [] { return QApplication::activeModalWidget()->close(), true; },
         [] { return !QApplication::activeModalWidget(); },
     };
     run(byKeyboard);
-    QVERIFY(!qtsOwnByKeyboard);
+    QVERIFY(nativeAllowed);
+    if (qEnvironmentVariableIntValue("PADBINDER_NATIVE_DIALOG") == 1)
+        QVERIFY2(!qtsOwnByKeyboard, "the keyboard's save dialog is not the desktop's");
 }
 
 void GamepadTest::inactiveApplicationIgnoresThePad()

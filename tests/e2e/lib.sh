@@ -9,6 +9,9 @@ export DBUS_SESSION_BUS_ADDRESS="${DBUS_SESSION_BUS_ADDRESS:-disabled:}" # no bu
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 chmod 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM
+# Qt's own dialogs unless a test asks for a desktop's (the session's desktop
+# would otherwise choose).
+unset XDG_CURRENT_DESKTOP QT_QPA_PLATFORMTHEME
 
 # sha256 of the 1266-byte bind file.
 BIND_FILE_SHA256=bfb73a216eaa9b074b3eb212f13a8f56438a65be7723c7fe1724bedb7c3952e2

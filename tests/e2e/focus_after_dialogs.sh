@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 padbinder developers
+# SPDX-License-Identifier: MIT
+# The window is active again after each dialog it opened closes: the save
+# dialog, its replace question (No goes back to the dialog, Yes to the
+# window) and the report of a failed save. Driven by the keyboard alone,
+# which goes where the X input focus is: the test never hands the focus
+# back to the window itself. Without a window manager (as in a kiosk
+# session) by default; with openbox given --openbox.
+# Usage: focus_after_dialogs.sh PROGRAM [--openbox]
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+program="$1"
+with_wm="${2:-}"
+export XDG_CONFIG_HOME="$WORK/config"
+target="$WORK/saves/UserSettingsCode"
+mkdir -p "$WORK/saves"
+passed=0
+
+WM_PID=""
+stop_wm() { [ -z "$WM_PID" ] || { kill "$WM_PID" 2>/dev/null || true; wait "$WM_PID" 2>/dev/null || true; }; }
+trap 'stop_wm; cleanup' EXIT
+
+pass() {
+    echo "ok: $*"
+    passed=$((passed + 1))
+}
+
+# seen: what the screen showed, for a step that failed.
+seen() {
+    local w
+    echo "  windows:"
+    for w in $(xdotool search --onlyvisible --class padbinder 2>/dev/null); do
+        echo "    $w \"$(xdotool getwindowname "$w")\""
+    done
+    echo "  the X input focus: $(xdotool getwindowfocus 2>/dev/null) \"$(xdotool getwindowfocus getwindowname 2>/dev/null || echo none)\""
+    echo "  the program said: $(tail -n 5 "$WORK/app.err" 2>/dev/null | tr '\n' ' ')"
+}
+
+has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+
+# expect_active WINDOW AFTER: WINDOW gets the X input focus within 5 s.
+expect_active() {
+    poll 5 has_focus "$1" || { seen; fail "after $2 the window \"$(xdotool getwindowname "$1")\" did not get the keyboard back"; }
+}
+
+# dialog TITLE N: the id of the Nth visible window called TITLE, once it is
+# up, given the keyboard as a window manager gives a new window.
+dialog() {
+    poll 10 windows_at_least "$2" "$1" || { seen; fail "no window \"$1\" came up"; }
+    local id
+    id="$(xdotool search --onlyvisible --name "^$1\$" | tail -n1)"
+    give_keyboard "$id"
+    echo "$id"
+}
+
+start_display
+if [ "$with_wm" = --openbox ]; then
+    openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+    WM_PID=$!
+    wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+    poll 10 wm_up || fail "openbox did not start: $(cat "$WORK/openbox.log")"
+fi
+start_app "$program"
+give_keyboard "$WID"
+
+# The save dialog, closed with Escape.
+xdotool key ctrl+s
+dialog 'Save As' 1 >/dev/null
+xdotool key Escape
+expect_active "$WID" "Escape in the save dialog"
+pass "the save dialog closed: the window has the keyboard"
+
+# The report of a save that failed, closed with Return.
+xdotool key ctrl+s
+dialog 'Save As' 1 >/dev/null
+xdotool type --delay 2 "$WORK/missing/UserSettingsCode"
+xdotool key Return
+dialog padbinder 1 >/dev/null
+xdotool key Return
+expect_active "$WID" "Return in the report"
+pass "the report closed: the window has the keyboard"
+
+# The replace question: No goes back to the save dialog, Yes to the window.
+printf 'old' >"$target"
+xdotool key ctrl+s
+save_as="$(dialog 'Save As' 1)"
+xdotool type --delay 2 "$target"
+xdotool key Return
+dialog 'Save As' 2 >/dev/null
+xdotool key Escape # No, the default answer
+expect_active "$save_as" "No in the replace question"
+pass "No in the replace question: the save dialog has the keyboard"
+xdotool key Return
+dialog 'Save As' 2 >/dev/null
+xdotool key alt+y
+expect_active "$WID" "Yes in the replace question"
+[ "$(stat -c %s "$target")" = 1266 ] || fail "Yes did not save the bind file"
+pass "Yes in the replace question: saved, and the window has the keyboard"
+
+stop_app_with_keys ctrl+q
+echo "$passed passed, 0 failed"
