@@ -51,11 +51,11 @@ private:
 
 } // namespace
 
-GamepadSupport::GamepadSupport(Window1 &window)
+GamepadSupport::GamepadSupport(Window1 &window, framework::SdlGamepads::Wakers wakers)
     : QObject(&window)
     , m_window(&window)
 {
-    auto *pads = new framework::SdlGamepads(this);
+    auto *pads = new framework::SdlGamepads(this, std::move(wakers));
     if (!pads->start()) {
         delete pads;
         return;

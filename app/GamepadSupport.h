@@ -3,12 +3,10 @@
 
 #pragma once
 
+#include "framework/gamepad/SdlGamepads.h"
+
 #include <QObject>
 #include <QPointer>
-
-namespace framework {
-class SdlGamepads;
-} // namespace framework
 
 namespace padbinder {
 
@@ -25,8 +23,10 @@ class GamepadSupport : public QObject
 public:
     static constexpr int kStartDelayMs = 100; // after the first frame
 
-    // Loads SDL2 and wires the pads to the window now.
-    explicit GamepadSupport(Window1 &window);
+    // Loads SDL2 and wires the pads to the window now. What wakes the pads'
+    // pump is the system's unless a benchmark stands in for it.
+    explicit GamepadSupport(Window1 &window,
+                            framework::SdlGamepads::Wakers wakers = framework::SdlGamepads::Wakers::system());
 
     // Makes the window's GamepadSupport once its first frame is on screen,
     // so that the player sees the window no later for SDL2 (about 16 M
