@@ -94,6 +94,7 @@ private Q_SLOTS:
     void fileWithOtherLinksIsSavedInPlace();
     void renameReportedAsFailed_data();
     void renameReportedAsFailed();
+    void unnamedFileThatCannotBeNamedLeavesNothing();
     void linkStaysALink();
     void linkToAMissingFileMakesIt();
     void modeIsKept();
@@ -329,6 +330,24 @@ void FilesTest::renameReportedAsFailed()
 
     QCOMPARE(message, report.isEmpty() ? QString() : u"Cannot write file %1:\n%2"_s.arg(target, report));
     QCOMPARE(readAll(target), expected);
+    QCOMPARE(entries(m_dir->path()), QStringList{u"UserSettingsCode"_s});
+}
+
+void FilesTest::unnamedFileThatCannotBeNamedLeavesNothing()
+{
+    const QString target = m_dir->filePath(u"UserSettingsCode"_s);
+    QVERIFY(writeFile(target, kOld));
+    int namings = 0;
+    const Platform::StandIn fullFolder([&](Platform &services) {
+        services.nameAt = [&](int, int, const QByteArray &) {
+            ++namings;
+            errno = ENOSPC;
+            return -1;
+        };
+    });
+    QCOMPARE(save(target), u"Cannot write file %1:\nNo space left on device"_s.arg(target));
+    QCOMPARE(namings, 1); // this folder makes unnamed files: the save used one
+    QCOMPARE(readAll(target), kOld);
     QCOMPARE(entries(m_dir->path()), QStringList{u"UserSettingsCode"_s});
 }
 

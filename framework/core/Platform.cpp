@@ -71,6 +71,10 @@ Platform Platform::real()
     services.writeAt = [](int handle, qint64 offset, QByteArrayView bytes) -> qint64 {
         return ::pwrite(handle, bytes.data(), size_t(bytes.size()), off_t(offset));
     };
+    services.nameAt = [](int file, int folder, const QByteArray &name) {
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(file);
+        return ::linkat(AT_FDCWD, self.constData(), folder, name.constData(), AT_SYMLINK_FOLLOW);
+    };
     services.renameAt = [](int folder, const QByteArray &from, const QByteArray &to) {
         return ::renameat(folder, from.constData(), folder, to.constData());
     };

@@ -15,7 +15,8 @@ namespace framework {
 
 // The services the program takes from outside itself: the person at the
 // screen (where to save, the report of an error), the disk (the writes of
-// a file's bytes and its rename into place, the picture decoder), the
+// a file's bytes, its naming and its rename into place, the picture
+// decoder), the
 // process (where its executable is) and object creation, which may give
 // none.
 //
@@ -33,6 +34,9 @@ public:
     // Writes bytes to an open file at an offset, as the system's pwrite
     // does: the count written, or -1 with errno set.
     std::function<qint64(int handle, qint64 offset, QByteArrayView bytes)> writeAt;
+    // Gives an open file with no name yet (O_TMPFILE) a name in an open
+    // folder, as the system's linkat does: 0, or -1 with errno set.
+    std::function<int(int file, int folder, const QByteArray &name)> nameAt;
     // Renames one entry of an open folder over another, as the system's
     // renameat does: 0, or -1 with errno set.
     std::function<int(int folder, const QByteArray &from, const QByteArray &to)> renameAt;

@@ -330,14 +330,10 @@ bool DurableSave::commitReplacing()
     // The unnamed file gets a name now, while its descriptor is still open:
     // it is what names it.
     if (m_tempName.isEmpty()) {
-        const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_file);
         int error = EEXIST;
         for (int attempt = 0; error == EEXIST && attempt < 100; ++attempt) {
             m_tempName = temporaryName();
-            error =
-                ::linkat(AT_FDCWD, self.constData(), m_folder, m_tempName.constData(), AT_SYMLINK_FOLLOW) == 0
-                    ? 0
-                    : errno;
+            error = Platform::current().nameAt(m_file, m_folder, m_tempName) == 0 ? 0 : errno;
         }
         if (error != 0) {
             m_tempName.clear();

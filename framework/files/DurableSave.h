@@ -38,8 +38,10 @@ namespace framework {
 // regular file is ever saved over (never a device, a pipe or a socket).
 //
 // Every failure is kept as a SaveFailure; once failed, the save stays
-// failed. The system calls that tests make fail on demand (the writes of
-// the bytes and the rename) go through Platform::current().
+// failed. The three calls whose failures a local disk cannot be made to
+// show on demand (the write of the bytes, the naming of the unnamed file
+// and the rename) go through Platform::current(); the rest are the
+// system's, called directly.
 class DurableSave
 {
 public:
