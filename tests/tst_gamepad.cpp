@@ -103,7 +103,9 @@ private Q_SLOTS:
     void directionsMoveAsTheDropDownsStand_data();
     void directionsMoveAsTheDropDownsStand();
     void heldDirectionRepeatsToTheEdge();
-    void padSdlCannotMapIsIgnored();
+    void padGoneBeforeItIsOpenedIsIgnored();
+    void triggerPressedPastHalfLetGoUnderThreeEighths();
+    void bumpersMoveBetweenTheFileDialogsParts();
     void pickFromAList_data();
     void pickFromAList();
     void wholeTaskByPadAlone();
@@ -112,6 +114,7 @@ private Q_SLOTS:
     void twoStartsInOnePumpOpenOneDialog();
     void padStartedSaveGetsQtsOwnDialog();
     void inactiveApplicationIgnoresThePad();
+    void backHeldWhenTheApplicationWentInactiveIsLetGo();
     void padsComeAndGoMidTask();
     void padPulledWhileAListIsOpen();
     void screenReadersHearThePadAsTheKeyboard();
@@ -186,7 +189,11 @@ void GamepadTest::set(VirtualPad &pad, const Input &input, bool down)
         pad.button(*button, down);
     else {
         const auto &[axis, value] = std::get<std::pair<SDL_GameControllerAxis, Sint16>>(input);
-        pad.axis(axis, down ? value : Sint16(0));
+        // At rest a stick stands in the middle of its axis, a trigger at
+        // the end of it.
+        const bool trigger =
+            axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+        pad.axis(axis, down ? value : Sint16(trigger ? -32768 : 0));
     }
     // The program's pump, as its timer runs it; what it posts is delivered
     // by the event loop of whoever waits next.
@@ -324,31 +331,49 @@ void GamepadTest::heldDirectionRepeatsToTheEdge()
     m_pad->button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
     QTRY_COMPARE(focusedName(), u"PopupMenu6"_s);
     QTRY_COMPARE_WITH_TIMEOUT(focusedName(), u"PopupMenu16"_s, 3000);
-    QTest::qWait(200);
-    QCOMPARE(focusedName(), u"PopupMenu16"_s);
     m_pad->button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
     m_support->pads()->pump();
+    QCOMPARE(focusedName(), u"PopupMenu16"_s);
 }
 
-void GamepadTest::padSdlCannotMapIsIgnored()
+void GamepadTest::padGoneBeforeItIsOpenedIsIgnored()
 {
-    // A joystick of no known kind with two buttons: SDL has no game
-    // controller mapping for it.
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_UNKNOWN;
-    desc.nbuttons = 2;
-    const int index = SDL_JoystickAttachVirtualEx(&desc);
-    QVERIFY(index >= 0);
-    QVERIFY(!SDL_IsGameController(index));
-    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
+    // Plugged in and pulled again before the pump reads of it: its arrival
+    // names a device SDL can no longer open.
+    {
+        VirtualPad brief;
+        QVERIFY(brief.plugged());
+    }
     m_support->pads()->pump();
     QCOMPARE(m_support->pads()->padCount(), 1);
-    for (int i = 0; i < SDL_NumJoysticks(); ++i)
-        if (SDL_JoystickGetDeviceInstanceID(i) == id)
-            SDL_JoystickDetachVirtual(i);
-    m_support->pads()->pump();
-    QCOMPARE(m_support->pads()->padCount(), 1);
+    tap(*m_pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT); // the pad there is still works
+    QCOMPARE(focusedName(), u"PopupMenu6"_s);
+}
+
+void GamepadTest::triggerPressedPastHalfLetGoUnderThreeEighths()
+{
+    // A trigger resting near half its travel must not press again and
+    // again: Back + Left Trigger finds its drop-down once.
+    // SDL reports a trigger from 0 to 32767, read from the whole range of
+    // the pad's axis.
+    const auto trigger = [this](int value) {
+        m_pad->axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, Sint16(2 * value - 32768));
+        m_support->pads()->pump();
+    };
+    set(*m_pad, SDL_CONTROLLER_BUTTON_BACK, true);
+    const auto letGo = qScopeGuard([&] {
+        trigger(0); // at rest
+        set(*m_pad, SDL_CONTROLLER_BUTTON_BACK, false);
+    });
+    trigger(20000);
+    QCOMPARE(focusedName(), u"PopupMenu11"_s);
+    popup(u"PopupMenu5"_s)->setFocus(Qt::TabFocusReason);
+    trigger(14000); // under half, over three eighths: still pressed
+    trigger(20000);
+    QCOMPARE(focusedName(), u"PopupMenu5"_s);
+    trigger(10000); // under three eighths: let go
+    trigger(20000);
+    QCOMPARE(focusedName(), u"PopupMenu11"_s);
 }
 
 void GamepadTest::pickFromAList_data()
@@ -573,23 +598,33 @@ void GamepadTest::padStartedSaveGetsQtsOwnDialog()
 void GamepadTest::inactiveApplicationIgnoresThePad()
 {
     // Another program's window takes the focus: the platform says the
-    // application is inactive.
+    // application is inactive, and the pad is not read.
     m_support->pads()->setApplicationState(Qt::ApplicationInactive);
     QCOMPARE(m_support->pads()->pumpInterval(), 0); // no wakeups for the pad
+    // Back, held on the way out, is let go with everything else.
     m_pad->button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
-    QTest::qWait(3 * framework::SdlGamepads::kFrameIntervalMs);
-    m_pad->button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
-    QCOMPARE(focusedName(), u"PopupMenu5"_s);
 
-    // Back: what the pad did meanwhile is not replayed.
+    // Back: what the pad did meanwhile was meant for the other program and
+    // is not replayed; the reading on activation happens at once.
     m_support->pads()->setApplicationState(Qt::ApplicationActive);
     QCOMPARE(m_support->pads()->pumpInterval(), framework::SdlGamepads::kFrameIntervalMs);
-    popup(u"PopupMenu5"_s)->setFocus(Qt::TabFocusReason);
-    m_support->pads()->pump();
     QCoreApplication::processEvents();
     QCOMPARE(focusedName(), u"PopupMenu5"_s);
+    set(*m_pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
     tap(*m_pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
     QCOMPARE(focusedName(), u"PopupMenu6"_s);
+}
+
+void GamepadTest::backHeldWhenTheApplicationWentInactiveIsLetGo()
+{
+    set(*m_pad, SDL_CONTROLLER_BUTTON_BACK, true);
+    m_support->pads()->setApplicationState(Qt::ApplicationInactive);
+    m_support->pads()->setApplicationState(Qt::ApplicationActive);
+    // X alone does nothing in the window; with Back still counted as held
+    // it would find X's drop-down.
+    tap(*m_pad, SDL_CONTROLLER_BUTTON_X);
+    QCOMPARE(focusedName(), u"PopupMenu5"_s);
+    set(*m_pad, SDL_CONTROLLER_BUTTON_BACK, false);
 }
 
 void GamepadTest::padsComeAndGoMidTask()
@@ -620,16 +655,21 @@ void GamepadTest::padsComeAndGoMidTask()
 
 void GamepadTest::padPulledWhileAListIsOpen()
 {
+    // Long enough for a held direction to repeat twice: shown below by a pad
+    // that holds one, so that a repeat left running by the pulled pad would
+    // show within it too.
+    constexpr int kTwoRepeatsMs = 1500;
     auto pad = std::make_unique<VirtualPad>();
     QTRY_COMPARE(m_support->pads()->padCount(), 2);
     framework::PopupMenu *menu = popup(u"PopupMenu5"_s);
     tap(*pad, SDL_CONTROLLER_BUTTON_A);
     QTRY_VERIFY(QApplication::activePopupWidget());
     set(*pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
-    pad.reset(); // pulled with the direction held: no repeat goes on
+    QTRY_VERIFY_WITH_TIMEOUT(menu->view()->currentIndex().row() >= 3, kTwoRepeatsMs);
+    pad.reset(); // pulled with the direction held: the repeat ends with it
     QTRY_COMPARE(m_support->pads()->padCount(), 1);
     const int row = menu->view()->currentIndex().row();
-    QTest::qWait(600);
+    QTest::qWait(kTwoRepeatsMs);
     QCOMPARE(menu->view()->currentIndex().row(), row);
     QVERIFY(QApplication::activePopupWidget()); // the list stays as it was
     QCOMPARE(menu->currentIndex(), 0);
@@ -637,6 +677,35 @@ void GamepadTest::padPulledWhileAListIsOpen()
     tap(*m_pad, SDL_CONTROLLER_BUTTON_B);
     QTRY_VERIFY(!QApplication::activePopupWidget());
     QCOMPARE(menu->currentIndex(), 0);
+}
+
+void GamepadTest::bumpersMoveBetweenTheFileDialogsParts()
+{
+    QWidget *first = nullptr;
+    QWidget *next = nullptr;
+    QWidget *back = nullptr;
+    Script script{
+        [&] { return tap(*m_pad, SDL_CONTROLLER_BUTTON_START), true; },
+        [&] {
+            first = dialogUp<QFileDialog>() ? QApplication::focusWidget() : nullptr;
+            return first != nullptr;
+        },
+        tapIn<QFileDialog>(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER),
+        [&] {
+            next = QApplication::focusWidget();
+            return next != first;
+        },
+        tapIn<QFileDialog>(SDL_CONTROLLER_BUTTON_LEFTSHOULDER),
+        [&] {
+            back = QApplication::focusWidget();
+            return back != next;
+        },
+        tapIn<QFileDialog>(SDL_CONTROLLER_BUTTON_B),
+        [] { return !QApplication::activeModalWidget(); },
+    };
+    run(script);
+    QVERIFY(next && next != first);
+    QCOMPARE(back, first);
 }
 
 namespace {

@@ -335,9 +335,8 @@ void SdlGamepads::closePad(int instanceId)
     const auto found = m_pads.find(instanceId);
     if (found == m_pads.end())
         return;
-    // Whatever the pad held is let go with it.
-    for (int input = 0; input < kPadInputCount; ++input)
-        set(*found->second, PadInput(input), false);
+    // Whatever the pad held was let go already: SDL sends a release for
+    // every button and axis of a pad before its removal.
     closeWaker(found->second->waker);
     m_sdl->close(found->second->controller);
     m_pads.erase(found);
