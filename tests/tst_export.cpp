@@ -3,7 +3,6 @@
 
 // Submit: the bind file byte for byte, cancel, and failures that never lose
 // or damage a file.
-#include "FileSizeLimit.h"
 #include "ReportRecorder.h"
 #include "SaveDialogStandIn.h"
 
@@ -95,8 +94,7 @@ private Q_SLOTS:
     void cancelDoesNothing();
     void fileThatCannotBeCreated_data();
     void fileThatCannotBeCreated();
-    void failedWriteLeavesTheOldFileIntact_data();
-    void failedWriteLeavesTheOldFileIntact();
+    void failedWriteReachesTheReport();
     void pressThroughTheRealSaveDialog();
     void existingBindFileIsListed();
     void specialFileIsNeverReplaced_data();
@@ -292,42 +290,28 @@ void ExportTest::fileThatCannotBeCreated()
     QCOMPARE(readAll(m_target), padbinder::bindFileContent());
 }
 
-void ExportTest::failedWriteLeavesTheOldFileIntact_data()
+// What a failed write leaves, reason by reason, is the save's own business
+// (tst_files, and the real file systems in tests/filesystems/); here, that
+// the failure leaves the handler as the stream raised it and reaches the
+// report, and that Submit writes nothing of its own beside the file.
+void ExportTest::failedWriteReachesTheReport()
 {
-    QTest::addColumn<bool>("fromTheSystem");
-    QTest::addColumn<QString>("reason");
-
-    QTest::newRow("the disk fails the write") << false << u"Input/output error"_s;
-    QTest::newRow("file size limit") << true << u"File too large"_s;
-}
-
-void ExportTest::failedWriteLeavesTheOldFileIntact()
-{
-    QFETCH(bool, fromTheSystem);
-    QFETCH(QString, reason);
-
     const QByteArray old("the user's earlier bind file");
     writeFile(m_target, old);
 
     ReportRecorder reports;
     SaveDialogStandIn dialog(m_target);
-    if (fromTheSystem) {
-        FileSizeLimit limit(1000);
-        QVERIFY(limit.active());
-        pressSubmit();
-    } else {
+    {
         const FailingWrites failingDisk(1, EIO);
         pressSubmit();
     }
 
     QCOMPARE(reports.count(), 1);
     QCOMPARE(reports.last().className, u"IOException"_s);
-    QVERIFY2(reports.last().message.startsWith(
-                 u"Cannot write file %1:\n"_s.arg(QDir::toNativeSeparators(m_target))),
-             qPrintable(reports.last().message));
-    QVERIFY2(reports.last().message.contains(reason), qPrintable(reports.last().message));
+    QCOMPARE(reports.last().message,
+             u"Cannot write file %1:\nInput/output error"_s.arg(QDir::toNativeSeparators(m_target)));
     QCOMPARE(readAll(m_target), old);
-    QCOMPARE(entriesOf(*m_dir), QStringList{u"UserSettingsCode"_s}); // no temporary file left
+    QCOMPARE(entriesOf(*m_dir), QStringList{u"UserSettingsCode"_s});
 }
 
 void ExportTest::pressThroughTheRealSaveDialog()
@@ -567,12 +551,16 @@ void ExportTest::saveKeyWhileAListIsOpen()
     QTRY_VERIFY(QApplication::activePopupWidget());
     SaveDialogStandIn dialog(m_target);
     QTest::keySequence(QApplication::activePopupWidget(), QKeySequence::Save);
-    QTest::qWait(300); // longer than the button's pressed look before its click
-    QCOMPARE(dialog.calls(), 0);
     QVERIFY(QApplication::activePopupWidget());
     QCOMPARE(popup->currentIndex(), 0);
     popup->hidePopup();
     QTRY_VERIFY(!QApplication::activePopupWidget());
+    // Once the list is closed the key saves, once: a press swallowed by the
+    // list and let through late would have saved before it.
+    QTest::keySequence(m_window, QKeySequence::Save);
+    QTRY_COMPARE(dialog.calls(), 1);
+    QTRY_COMPARE(readAll(m_target), padbinder::bindFileContent());
+    QCOMPARE(dialog.calls(), 1);
 }
 
 QTEST_MAIN(ExportTest)

@@ -23,7 +23,8 @@ tidy)
     status=0
     printf '%s\n' "${sources[@]}" | xargs -P "$(nproc)" -n 4 clang-tidy -p "$build" --quiet >"$log" 2>&1 || status=$?
     if [ "$status" -ne 0 ] || grep -qE '(warning|error):' "$log"; then
-        grep -E '(warning|error):' -A3 "$log" | head -100
+        # The findings, or, when clang-tidy failed without one, how it ended.
+        grep -E '(warning|error):' -A3 "$log" | head -100 || tail -n 30 "$log"
         echo "0 passed, 1 failed"
         exit 1
     fi
