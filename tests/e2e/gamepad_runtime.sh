@@ -32,8 +32,11 @@ passed=$((passed + 1))
 # pipefail would end the test.
 library="$(/sbin/ldconfig -p | awk '/libSDL2-2\.0\.so\.0 .*x86-64/ && !found {print $NF; found = 1}')"
 if [ "$(id -u)" -eq 0 ] && [ -n "$library" ]; then
-    start_app unshare --mount sh -c 'mount --bind /dev/null "$0" && exec "$1"' "$library" "$program"
-    sleep 1 # the moment SDL2 would have been loaded
+    # The dynamic loader's log says when the program has tried to load it.
+    start_app env LD_DEBUG=files LD_DEBUG_OUTPUT="$WORK/ld" \
+        unshare --mount sh -c 'mount --bind /dev/null "$0" && exec "$1"' "$library" "$program"
+    tried_sdl() { grep -qs 'file=libSDL2-2\.0\.so\.0' "$WORK"/ld.*; }
+    poll 10 tried_sdl || fail "the program never tried to load SDL2: $(cat "$WORK/app.err")"
     kill -0 "$APP_PID" || fail "the program ended without SDL2: $(cat "$WORK/app.err")"
     # unshare execs the shell, which execs the program: the same process.
     ! sdl_loaded || fail "SDL2 was loaded although it was hidden"

@@ -81,10 +81,11 @@ start_app "$program"
 # Tab moves from the first drop-down to the next; Down picks its next entry.
 import -window "$WID" "$WORK/before.png"
 xdotool key Tab Down Down
-sleep 0.3
-import -window "$WID" "$WORK/after.png"
-[ "$(compare -metric AE "$WORK/before.png" "$WORK/after.png" null: 2>&1 || true)" != 0 ] \
-    || fail "Tab, Down, Down changed nothing in the window"
+window_changed() {
+    import -window "$WID" "$WORK/after.png" 2>/dev/null \
+        && [ "$(compare -metric AE "$WORK/before.png" "$WORK/after.png" null: 2>&1 || true)" != 0 ]
+}
+poll 5 window_changed || fail "Tab, Down, Down changed nothing in the window"
 pass "Tab reaches a drop-down and the arrows pick an entry"
 
 # Ctrl+S: the dialog's name field has the focus with the suggested name

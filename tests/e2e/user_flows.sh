@@ -46,14 +46,22 @@ save_as() {
     xdotool key Return
 }
 
-# changed AREA: whether the window's AREA (WxH+X+Y) differs between the
-# shots before.png and after.png.
+# changed AREA...: whether each AREA (WxH+X+Y) of the window now differs
+# from the shot before.png (for poll).
 changed() {
-    local diff
-    diff="$(compare -metric AE <(convert "$WORK/before.png" -crop "$1" png:-) \
-        <(convert "$WORK/after.png" -crop "$1" png:-) null: 2>&1 || true)"
-    [ "${diff%% *}" != 0 ]
+    import -window "$WID" "$WORK/after.png" 2>/dev/null || return 1
+    local area diff
+    for area in "$@"; do
+        diff="$(compare -metric AE <(convert "$WORK/before.png" -crop "$area" png:-) \
+            <(convert "$WORK/after.png" -crop "$area" png:-) null: 2>&1 || true)"
+        [ "${diff%% *}" != 0 ] || return 1
+    done
 }
+
+# A drop-down's open list is a window of its own.
+visible_windows() { xdotool search --onlyvisible --class padbinder 2>/dev/null | wc -l; }
+list_open() { [ "$(visible_windows)" -ge 2 ]; }
+list_closed() { [ "$(visible_windows)" -eq 1 ]; }
 
 # expect_bind_file PATH: waits for the bind file to be in place there (the
 # new file replaces any old one in one step).
@@ -81,24 +89,21 @@ pass "window: title, 439x505 content area below a ${MENUBAR}-pixel menu bar"
 import -window "$WID" "$WORK/before.png"
 xdotool key Down Down # the first drop-down in tab order has the focus
 click_content 135 32 # the B drop-down opens
-sleep 0.3
+poll 5 list_open || fail "a click on the B drop-down opened no list"
 xdotool key Down Down Down Return
-sleep 0.2
-import -window "$WID" "$WORK/after.png"
-for area in "80x23+265+$((67 + MENUBAR))" "80x23+95+$((21 + MENUBAR))"; do
-    changed "$area" || fail "the drop-down at $area did not change"
-done
+poll 5 list_closed || fail "Return left the list open"
+poll 5 changed "80x23+265+$((67 + MENUBAR))" "80x23+95+$((21 + MENUBAR))" \
+    || fail "the drop-downs picked by keyboard and mouse did not change"
 pass "picked actions in two drop-downs by keyboard and mouse"
 
 # --- Keyboard only: Tab to the next drop-down in tab order (X after B), open
 # its list with Space, pick with Down and Return.
 import -window "$WID" "$WORK/before.png"
 xdotool key Tab space
-sleep 0.3
+poll 5 list_open || fail "Space opened no list"
 xdotool key Down Down Return
-sleep 0.2
-import -window "$WID" "$WORK/after.png"
-changed "80x23+10+$((67 + MENUBAR))" || fail "Tab, Space, Down, Return did not pick in the X drop-down"
+poll 5 list_closed || fail "Return left the list open"
+poll 5 changed "80x23+10+$((67 + MENUBAR))" || fail "Tab, Space, Down, Return did not pick in the X drop-down"
 pass "Tab reaches the next drop-down, which opens and picks by keyboard"
 
 # --- Save through the real dialog; no extension is added.
@@ -149,7 +154,7 @@ pass "Ctrl+Q ends the program with status 0"
 # -platform: the program reads none, so its window is still on this display.
 start_app "$program" -platform offscreen --help UserSettingsCode
 xdotool mousemove --window "$WID" 20 8 click 1 # File
-sleep 0.3
+poll 5 list_open || fail "a click on File opened no menu"
 xdotool mousemove --window "$WID" 40 $((MENUBAR + 14)) click 1 # Quit, its first item
 expect_app_exit "File > Quit"
 pass "command-line arguments are ignored; File > Quit ends the program with status 0"
