@@ -75,7 +75,7 @@ GamepadSupport::GamepadSupport(Window1 &window, framework::SdlGamepads::Wakers w
     };
     // Start is Submit's click: the same handler under the same exception
     // policy as the mouse and Ctrl+S.
-    hooks.start = [this] {
+    hooks.mainCommand = [this] {
         framework::ExceptionPolicy::invoke([&] {
             if (m_window)
                 m_window->BevelButton1()->click();

@@ -30,7 +30,7 @@ int MainRoutine(const char *programPath)
     framework::Runtime runtime(programPath);
     _Main(runtime);
     FinalRelease();
-    return runtime.exit();
+    return runtime.shutDown();
 }
 
 void _Main(framework::Runtime &runtime)

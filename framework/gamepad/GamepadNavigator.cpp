@@ -269,11 +269,11 @@ void GamepadNavigator::act(PadInput input)
             next->setFocus(Qt::TabFocusReason);
     } else if (input == PadInput::A) {
         postKey(keyboardTarget(window), Qt::Key_Space);
-    } else if (input == PadInput::Start && m_hooks.start && !m_startRunning) {
+    } else if (input == PadInput::Start && m_hooks.mainCommand && !m_mainCommandRunning) {
         queue([this] {
-            m_startRunning = true;
-            const auto done = qScopeGuard([this] { m_startRunning = false; });
-            m_hooks.start();
+            m_mainCommandRunning = true;
+            const auto done = qScopeGuard([this] { m_mainCommandRunning = false; });
+            m_hooks.mainCommand();
         });
     }
 }

@@ -46,7 +46,7 @@ public:
         // The widget that stands for a control of the pad; none if none does.
         std::function<QWidget *(PadInput control)> widgetFor;
         // The window's main command (Start).
-        std::function<void()> start;
+        std::function<void()> mainCommand;
     };
 
     explicit GamepadNavigator(Hooks hooks, QObject *parent = nullptr);
@@ -64,8 +64,8 @@ private:
     bool m_backHeld = false;
     std::optional<PadInput> m_repeating; // the direction held, repeating
     QTimer m_repeat;
-    bool m_actionWaiting = false; // queued, not yet running
-    bool m_startRunning = false;  // Start's action, its dialog included
+    bool m_actionWaiting = false;      // queued, not yet running
+    bool m_mainCommandRunning = false; // Start's command, its dialog included
 };
 
 } // namespace framework

@@ -111,7 +111,7 @@ void Runtime::startQt(const char *programPath)
 Runtime::~Runtime()
 {
     if (!m_exited)
-        exit();
+        shutDown();
 }
 
 void Runtime::initialize(const std::function<void()> &startup)
@@ -138,7 +138,7 @@ void Runtime::runEventLoop()
     }
 }
 
-int Runtime::exit()
+int Runtime::shutDown()
 {
     m_exited = true;
     m_focusReturn.reset();

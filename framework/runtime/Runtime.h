@@ -46,10 +46,11 @@ public:
     void runEventLoop();
 
     // Runtime exit: releases the open windows and the application object,
-    // then the QApplication it created. Returns the process exit status, and
-    // is the one place that decides it: 1 when an exception failed the run,
-    // else what the event loop returned (0 after a quit).
-    int exit();
+    // then the QApplication it created, and returns the status the process
+    // is to exit with (main returns it). It is the one place that decides
+    // it: 1 when an exception failed the run, else what the event loop
+    // returned (0 after a quit).
+    int shutDown();
 
     // The application object: kept alive until exit, and the first to see
     // a reportable exception (ExceptionPolicy).
