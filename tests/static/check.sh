@@ -2,7 +2,7 @@
 # SPDX-FileCopyrightText: 2026 padbinder developers
 # SPDX-License-Identifier: MIT
 # Static checks over the project's C++ sources; fails on any finding.
-# Usage: check.sh format|tidy|cppcheck|layers SOURCE_DIR BUILD_DIR
+# Usage: check.sh format|tidy|cppcheck|layers|architecture SOURCE_DIR BUILD_DIR
 set -euo pipefail
 what="$1" src="$2" build="$3"
 cd "$src"
@@ -37,20 +37,11 @@ cppcheck)
     ;;
 layers)
     # Each folder of the program and the folders it may include from (its
-    # own files by bare name, Qt and the standard library always). The link
-    # graph says the same; this also catches a header used without linking.
-    rules=(
-        "framework/core:"
-        "framework/gamepad:"
-        "framework/settings:framework/core"
-        "framework/files:framework/core"
-        "framework/menus:framework/core"
-        "framework/controls:framework/core framework/settings framework/files framework/menus"
-        "framework/runtime:framework/core framework/settings framework/files framework/menus framework/controls"
-        "window:framework"
-        "export:framework"
-        "app:framework window export"
-    )
+    # own files by bare name, Qt and the standard library always), as
+    # ARCHITECTURE.md's code map says. The link graph says the same; this
+    # also catches a header used without linking.
+    mapfile -t rules < <(/usr/bin/python3 "$src/tests/static/architecture.py" "$src" --rules)
+    [ "${#rules[@]}" -ge 10 ] || { echo "no rules read from ARCHITECTURE.md"; exit 1; }
     bad=0
     for rule in "${rules[@]}"; do
         folder="${rule%%:*}"
@@ -77,8 +68,11 @@ layers)
     [ "$bad" = 0 ] || { echo "0 passed, 1 failed"; exit 1; }
     echo "$((${#rules[@]} + 1)) passed, 0 failed"
     ;;
+architecture)
+    /usr/bin/python3 "$src/tests/static/architecture.py" "$src"
+    ;;
 *)
-    echo "usage: check.sh format|tidy|cppcheck|layers SOURCE_DIR BUILD_DIR" >&2
+    echo "usage: check.sh format|tidy|cppcheck|layers|architecture SOURCE_DIR BUILD_DIR" >&2
     exit 2
     ;;
 esac
