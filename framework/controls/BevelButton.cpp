@@ -18,7 +18,7 @@ BevelButton::BevelButton(QWidget *parent)
     connect(this, &QPushButton::clicked, this, [this] { raiseEvent(u"Action"_s); });
 }
 
-const Applier<BevelButton> BevelButton::kOwnAppliers[] = {
+const Applier<BevelButton> BevelButton::kTable[] = {
     {"Caption", [](BevelButton &button, const Property &p) { button.setText(values::text(p)); }},
     {"TextColor",
      [](BevelButton &button, const Property &p) {
@@ -38,7 +38,7 @@ const Applier<BevelButton> BevelButton::kOwnAppliers[] = {
      }},
 };
 
-const std::span<const Applier<BevelButton>> BevelButton::kAppliers = kOwnAppliers;
+const std::span<const Applier<BevelButton>> BevelButton::kAppliers = kTable;
 
 bool BevelButton::applyOwnProperty(const Property &p)
 {

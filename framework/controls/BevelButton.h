@@ -25,7 +25,7 @@ protected:
     bool applyOwnProperty(const Property &property) override;
 
 private:
-    static const Applier<BevelButton> kOwnAppliers[];
+    static const Applier<BevelButton> kTable[];
     void setPaletteColour(QPalette::ColorRole role, const QColor &colour);
 
     bool m_hasBackColor = false;

@@ -17,9 +17,11 @@ namespace framework {
 
 using namespace values;
 
-// Geometry and font are gathered over the block and set once at its end.
+// A block being applied to a control: its geometry and font are gathered
+// over the block and set once at its end.
 struct Control::Pending
 {
+    Control &control;
     QRect geometry;
     QFont font;
     bool fontChanged = false;
@@ -47,59 +49,60 @@ Control::Control(QWidget &widget, const PropertySchema &schema)
 
 Control::~Control() = default;
 
-const Applier<Control, Control::Pending> Control::kSharedAppliers[] = {
-    {"Name", [](Control &c, const Property &p, Pending &) { c.m_widget.setObjectName(text(p)); }},
-    {"Left", [](Control &, const Property &p, Pending &pending) { pending.geometry.moveLeft(integer(p)); }},
-    {"Top", [](Control &, const Property &p, Pending &pending) { pending.geometry.moveTop(integer(p)); }},
-    {"Width", [](Control &, const Property &p, Pending &pending) { pending.geometry.setWidth(integer(p)); }},
-    {"Height",
-     [](Control &, const Property &p, Pending &pending) { pending.geometry.setHeight(integer(p)); }},
-    {"TabIndex", [](Control &c, const Property &p, Pending &) { c.m_tabIndex = integer(p); }},
-    {"TabStop", [](Control &c, const Property &p,
-                   Pending &) { c.m_widget.setFocusPolicy(flag(p) ? Qt::StrongFocus : Qt::NoFocus); }},
-    {"Enabled", [](Control &c, const Property &p, Pending &) { c.m_widget.setEnabled(flag(p)); }},
+const Applier<Control::Pending> Control::kSharedTable[] = {
+    {"Name", [](Pending &pending, const Property &p) { pending.control.m_widget.setObjectName(text(p)); }},
+    {"Left", [](Pending &pending, const Property &p) { pending.geometry.moveLeft(integer(p)); }},
+    {"Top", [](Pending &pending, const Property &p) { pending.geometry.moveTop(integer(p)); }},
+    {"Width", [](Pending &pending, const Property &p) { pending.geometry.setWidth(integer(p)); }},
+    {"Height", [](Pending &pending, const Property &p) { pending.geometry.setHeight(integer(p)); }},
+    {"TabIndex", [](Pending &pending, const Property &p) { pending.control.m_tabIndex = integer(p); }},
+    {"TabStop",
+     [](Pending &pending, const Property &p) {
+         pending.control.m_widget.setFocusPolicy(flag(p) ? Qt::StrongFocus : Qt::NoFocus);
+     }},
+    {"Enabled", [](Pending &pending, const Property &p) { pending.control.m_widget.setEnabled(flag(p)); }},
     {"Visible",
-     [](Control &c, const Property &p, Pending &) {
+     [](Pending &pending, const Property &p) {
          // A child is shown with its window; showing it early only makes Qt
          // lay it out twice. Only a change of an explicit state is applied.
-         if (!flag(p) || c.m_widget.testAttribute(Qt::WA_WState_ExplicitShowHide))
-             c.m_widget.setVisible(flag(p));
+         if (!flag(p) || pending.control.m_widget.testAttribute(Qt::WA_WState_ExplicitShowHide))
+             pending.control.m_widget.setVisible(flag(p));
      }},
-    {"HelpTag", [](Control &c, const Property &p, Pending &) { c.m_widget.setToolTip(text(p)); }},
+    {"HelpTag", [](Pending &pending, const Property &p) { pending.control.m_widget.setToolTip(text(p)); }},
     {"TextFont",
-     [](Control &, const Property &p, Pending &pending) {
+     [](Pending &pending, const Property &p) {
          // "System" (or nothing) keeps the platform's own font.
          if (!text(p).isEmpty() && text(p) != u"System"_s) {
              pending.font.setFamilies({text(p)});
              pending.fontChanged = true;
          }
      }},
-    {"Bold", [](Control &, const Property &p,
-                Pending &pending) { setFontStyle(pending, &QFont::bold, &QFont::setBold, flag(p)); }},
-    {"Italic", [](Control &, const Property &p,
-                  Pending &pending) { setFontStyle(pending, &QFont::italic, &QFont::setItalic, flag(p)); }},
+    {"Bold", [](Pending &pending,
+                const Property &p) { setFontStyle(pending, &QFont::bold, &QFont::setBold, flag(p)); }},
+    {"Italic", [](Pending &pending,
+                  const Property &p) { setFontStyle(pending, &QFont::italic, &QFont::setItalic, flag(p)); }},
     {"Underline",
-     [](Control &, const Property &p, Pending &pending) {
+     [](Pending &pending, const Property &p) {
          setFontStyle(pending, &QFont::underline, &QFont::setUnderline, flag(p));
      }},
 };
 
 std::vector<std::string_view> Control::sharedKeys()
 {
-    return keysOf(std::span<const Applier<Control, Pending>>(kSharedAppliers));
+    return keysOf(std::span<const Applier<Pending>>(kSharedTable));
 }
 
 void Control::applyProperties(QByteArrayView block)
 {
     const std::vector<Property> properties = PropertyBlock::decode(block, m_schema);
-    Pending pending{m_widget.geometry(), m_widget.font(), false};
+    Pending pending{*this, m_widget.geometry(), m_widget.font(), false};
     for (const Property &property : properties) {
         if (m_schema.ignores(property.key))
             continue;
         // A key the schema applies and no table does is caught by
         // tst_appliers, in every build.
         if (!applyOwnProperty(property))
-            applyFrom(std::span<const Applier<Control, Pending>>(kSharedAppliers), *this, property, pending);
+            applyFrom(std::span<const Applier<Pending>>(kSharedTable), pending, property);
     }
     m_widget.setGeometry(pending.geometry);
     if (pending.fontChanged)

@@ -48,8 +48,8 @@ public:
     // run under the application's exception policy.
     void addHandler(const QString &event, std::function<void()> handler);
 
-    // The keys every kind shares, applied here (each kind's own are in its
-    // kAppliers).
+    // The keys every kind shares, applied here from kSharedTable (each
+    // kind's own are in its kAppliers).
     static std::vector<std::string_view> sharedKeys();
 
 protected:
@@ -62,7 +62,7 @@ protected:
 
 private:
     struct Pending;
-    static const Applier<Control, Pending> kSharedAppliers[];
+    static const Applier<Pending> kSharedTable[];
 
     QWidget &m_widget;
     const PropertySchema &m_schema;

@@ -15,9 +15,7 @@ Label::Label(QWidget *parent)
     setTextFormat(Qt::PlainText);
 }
 
-namespace {
-
-constexpr Applier<Label> kLabelAppliers[] = {
+const Applier<Label> Label::kTable[] = {
     {"Text", [](Label &label, const Property &p) { label.setText(values::text(p)); }},
     {"TextAlign",
      [](Label &label, const Property &p) {
@@ -41,9 +39,7 @@ constexpr Applier<Label> kLabelAppliers[] = {
      }},
 };
 
-} // namespace
-
-const std::span<const Applier<Label>> Label::kAppliers = kLabelAppliers;
+const std::span<const Applier<Label>> Label::kAppliers = kTable;
 
 bool Label::applyOwnProperty(const Property &p)
 {

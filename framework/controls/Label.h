@@ -21,6 +21,9 @@ public:
 
 protected:
     bool applyOwnProperty(const Property &property) override;
+
+private:
+    static const Applier<Label> kTable[];
 };
 
 } // namespace framework

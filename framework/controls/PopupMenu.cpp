@@ -57,9 +57,7 @@ QStringList PopupMenu::entriesOf(const QString &initialValue)
     return entries;
 }
 
-namespace {
-
-constexpr Applier<PopupMenu> kPopupMenuAppliers[] = {
+const Applier<PopupMenu> PopupMenu::kTable[] = {
     {"InitialValue",
      [](PopupMenu &menu, const Property &p) {
          // A window's drop-downs mostly carry the same list: it is split once
@@ -76,9 +74,7 @@ constexpr Applier<PopupMenu> kPopupMenuAppliers[] = {
     {"ListIndex", [](PopupMenu &menu, const Property &p) { menu.setCurrentIndex(values::integer(p)); }},
 };
 
-} // namespace
-
-const std::span<const Applier<PopupMenu>> PopupMenu::kAppliers = kPopupMenuAppliers;
+const std::span<const Applier<PopupMenu>> PopupMenu::kAppliers = kTable;
 
 bool PopupMenu::applyOwnProperty(const Property &p)
 {

@@ -35,6 +35,7 @@ protected:
     bool applyOwnProperty(const Property &property) override;
 
 private:
+    static const Applier<PopupMenu> kTable[];
     bool m_listWatched = false;
 };
 

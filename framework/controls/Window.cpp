@@ -99,7 +99,7 @@ void Window::setMenuBarModel(std::shared_ptr<MenuBar> menuBar)
         old->deleteLater();
 }
 
-const Applier<Window> Window::kOwnAppliers[] = {
+const Applier<Window> Window::kTable[] = {
     {"Width", [](Window &w, const Property &p) { w.m_contentSize.setWidth(integer(p)); }},
     {"Height", [](Window &w, const Property &p) { w.m_contentSize.setHeight(integer(p)); }},
     {"MinWidth", [](Window &w, const Property &p) { w.m_minimumSize.setWidth(integer(p)); }},
@@ -120,7 +120,7 @@ const Applier<Window> Window::kOwnAppliers[] = {
     {"MinimizeButton", [](Window &w, const Property &p) { w.m_minimizeButton = flag(p); }},
 };
 
-const std::span<const Applier<Window>> Window::kAppliers = Window::kOwnAppliers;
+const std::span<const Applier<Window>> Window::kAppliers = kTable;
 
 void Window::applyProperties(QByteArrayView block)
 {

@@ -81,7 +81,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    static const Applier<Window> kOwnAppliers[];
+    static const Applier<Window> kTable[];
     static void runConstruction(Window &window);
     Control &findControl(const QString &name) const;
     void applyTabOrder();
