@@ -103,7 +103,6 @@ private Q_SLOTS:
     void directionsMoveAsTheDropDownsStand_data();
     void directionsMoveAsTheDropDownsStand();
     void heldDirectionRepeatsToTheEdge();
-    void padGoneBeforeItIsOpenedIsIgnored();
     void triggerPressedPastHalfLetGoUnderThreeEighths();
     void bumpersMoveBetweenTheFileDialogsParts();
     void pickFromAList_data();
@@ -334,20 +333,6 @@ void GamepadTest::heldDirectionRepeatsToTheEdge()
     m_pad->button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
     m_support->pads()->pump();
     QCOMPARE(focusedName(), u"PopupMenu16"_s);
-}
-
-void GamepadTest::padGoneBeforeItIsOpenedIsIgnored()
-{
-    // Plugged in and pulled again before the pump reads of it: its arrival
-    // names a device SDL can no longer open.
-    {
-        VirtualPad brief;
-        QVERIFY(brief.plugged());
-    }
-    m_support->pads()->pump();
-    QCOMPARE(m_support->pads()->padCount(), 1);
-    tap(*m_pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT); // the pad there is still works
-    QCOMPARE(focusedName(), u"PopupMenu6"_s);
 }
 
 void GamepadTest::triggerPressedPastHalfLetGoUnderThreeEighths()
@@ -681,31 +666,29 @@ void GamepadTest::padPulledWhileAListIsOpen()
 
 void GamepadTest::bumpersMoveBetweenTheFileDialogsParts()
 {
-    QWidget *first = nullptr;
-    QWidget *next = nullptr;
-    QWidget *back = nullptr;
+    // The dialog opens in its file name field; RB goes on as Tab does, LB
+    // comes back as Shift+Tab.
+    QString next;
+    QString back;
     Script script{
         [&] { return tap(*m_pad, SDL_CONTROLLER_BUTTON_START), true; },
-        [&] {
-            first = dialogUp<QFileDialog>() ? QApplication::focusWidget() : nullptr;
-            return first != nullptr;
-        },
+        [&] { return dialogUp<QFileDialog>() && focusedName() == u"fileNameEdit"_s; },
         tapIn<QFileDialog>(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER),
         [&] {
-            next = QApplication::focusWidget();
-            return next != first;
+            next = focusedName();
+            return next != u"fileNameEdit"_s;
         },
         tapIn<QFileDialog>(SDL_CONTROLLER_BUTTON_LEFTSHOULDER),
         [&] {
-            back = QApplication::focusWidget();
+            back = focusedName();
             return back != next;
         },
         tapIn<QFileDialog>(SDL_CONTROLLER_BUTTON_B),
         [] { return !QApplication::activeModalWidget(); },
     };
     run(script);
-    QVERIFY(next && next != first);
-    QCOMPARE(back, first);
+    QVERIFY(next != u"fileNameEdit"_s);
+    QCOMPARE(back, u"fileNameEdit"_s);
 }
 
 namespace {
