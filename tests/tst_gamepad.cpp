@@ -28,6 +28,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -110,6 +112,7 @@ private Q_SLOTS:
     void wholeTaskByPadAlone();
     void startThenBWritesNothing();
     void saveOverAFileAnsweredByThePad();
+    void reportOfAFailedSaveAnsweredByThePad();
     void twoStartsInOnePumpOpenOneDialog();
     void padStartedSaveGetsQtsOwnDialog();
     void inactiveApplicationIgnoresThePad();
@@ -489,6 +492,35 @@ void GamepadTest::saveOverAFileAnsweredByThePad()
     run(replaced);
     QVERIFY(yesFocused);
     QCOMPARE(readTarget(), padbinder::bindFileContent());
+    QVERIFY(QTest::qWaitForWindowActive(m_window->get()));
+}
+
+void GamepadTest::reportOfAFailedSaveAnsweredByThePad()
+{
+    // A pipe stands where the file would go: the save asks whether to
+    // replace it, then refuses to (only a regular file is ever saved over),
+    // and the report comes up. Each is answered by the pad, and the window
+    // is active again after the last.
+    const QString target = m_dir->filePath(u"UserSettingsCode"_s);
+    QFile::remove(target);
+    QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+    const auto removePipe = qScopeGuard([&] { QFile::remove(target); });
+    bool reportUp = false;
+    Script script{
+        [&] { return tap(*m_pad, SDL_CONTROLLER_BUTTON_START), true; },
+        tapIn<QFileDialog>(SDL_CONTROLLER_BUTTON_A),
+        tapIn<QMessageBox>(SDL_CONTROLLER_BUTTON_DPAD_LEFT), // to Yes
+        tapIn<QMessageBox>(SDL_CONTROLLER_BUTTON_A),
+        [&] {
+            auto *report = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            reportUp = report && report->icon() == QMessageBox::Critical;
+            return reportUp;
+        },
+        tapIn<QMessageBox>(SDL_CONTROLLER_BUTTON_A), // OK
+        [] { return !QApplication::activeModalWidget(); },
+    };
+    run(script);
+    QVERIFY(reportUp);
     QVERIFY(QTest::qWaitForWindowActive(m_window->get()));
 }
 
