@@ -164,9 +164,13 @@ void StartupTest::fatalExceptionEndsTheLoopAndTheRun()
 {
     ReportRecorder recorder;
     bool ranOn = false;
+    // The step queued after the exception never runs in this run; queued
+    // on an object of this scope, it goes with it instead of running in a
+    // later test, when ranOn is gone.
+    QObject thisTest;
     whenRunning([&] {
         framework::ExceptionPolicy::invoke([] { throw std::logic_error("broken invariant"); });
-        QTimer::singleShot(0, qApp, [&] { ranOn = true; });
+        QTimer::singleShot(0, &thisTest, [&] { ranOn = true; });
     });
     QCOMPARE(MainRoutine("padbinder"), 1);
     QVERIFY(!ranOn);
