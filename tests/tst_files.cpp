@@ -55,14 +55,25 @@ mode_t modeOf(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode : 0;
 }
 
-// Saves kNew to path through a file item, as the export does. Empty on
-// success, else the message of the report.
-QString save(const QString &path)
+// A stream for path through a file item, as the export makes it; none,
+// with *failure set to the report, when the file cannot be created.
+std::unique_ptr<BinaryStream> streamTo(const QString &path, QString *failure = nullptr)
 {
     FolderItem file(path);
-    const std::unique_ptr<BinaryStream> stream = file.createBinaryFile(u"application/octet-stream"_s);
+    std::unique_ptr<BinaryStream> stream = file.createBinaryFile(u"application/octet-stream"_s);
+    if (!stream && failure)
+        *failure = file.lastError();
+    return stream;
+}
+
+// Saves kNew to path, as the export does. Empty on success, else the
+// message of the report.
+QString save(const QString &path)
+{
+    QString failure;
+    const std::unique_ptr<BinaryStream> stream = streamTo(path, &failure);
     if (!stream)
-        return file.lastError();
+        return failure;
     try {
         stream->write(kNew.first(500));
         stream->write(kNew.sliced(500));
@@ -212,8 +223,7 @@ void FilesTest::closeAfterAFailedWriteFailsToo()
 {
     const QString target = m_dir->filePath(u"UserSettingsCode"_s);
     QVERIFY(writeFile(target, kOld));
-    FolderItem file(target);
-    const std::unique_ptr<BinaryStream> stream = file.createBinaryFile(u"application/octet-stream"_s);
+    const std::unique_ptr<BinaryStream> stream = streamTo(target);
     QVERIFY(stream);
     {
         const FileSizeLimit limit(1000);
@@ -233,8 +243,7 @@ void FilesTest::droppedStreamLeavesNothing()
     const QString target = m_dir->filePath(u"UserSettingsCode"_s);
     QVERIFY(writeFile(target, kOld));
     {
-        FolderItem file(target);
-        const std::unique_ptr<BinaryStream> stream = file.createBinaryFile(u"application/octet-stream"_s);
+        const std::unique_ptr<BinaryStream> stream = streamTo(target);
         QVERIFY(stream);
         stream->write(kNew);
     } // dropped without close()

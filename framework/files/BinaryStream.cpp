@@ -175,13 +175,20 @@ std::unique_ptr<BinaryStream> BinaryStream::create(const QString &path, SaveFail
 
 BinaryStream::~BinaryStream()
 {
-    if (m_file >= 0)
-        ::close(m_file);
     // A save dropped or failed before its rename leaves nothing behind.
-    if (!m_tempName.isEmpty())
-        ::unlinkat(m_folder, m_tempName.constData(), 0);
+    dropTemporary();
     if (m_folder >= 0)
         ::close(m_folder);
+}
+
+void BinaryStream::dropTemporary()
+{
+    if (m_file >= 0)
+        ::close(m_file);
+    m_file = -1;
+    if (!m_tempName.isEmpty())
+        ::unlinkat(m_folder, m_tempName.constData(), 0);
+    m_tempName.clear();
 }
 
 void BinaryStream::prepare(const QString &path)
@@ -247,11 +254,7 @@ void BinaryStream::prepare(const QString &path)
         return;
     }
     if (m_exists && !keepsWhatTheFileWas()) {
-        ::close(m_file);
-        m_file = -1;
-        if (!m_tempName.isEmpty())
-            ::unlinkat(m_folder, m_tempName.constData(), 0);
-        m_tempName.clear();
+        dropTemporary();
         prepareInPlace();
     }
 }

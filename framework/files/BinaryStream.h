@@ -70,6 +70,7 @@ private:
     [[noreturn]] void raise() const;
     void prepare(const QString &path);
     bool openTemporary(int *error);
+    void dropTemporary();
     bool keepsWhatTheFileWas();
     void prepareInPlace();
     bool commitReplacing();

@@ -347,19 +347,20 @@ void SdlGamepads::setApplicationState(Qt::ApplicationState state)
     m_active = state == Qt::ApplicationActive;
     if (!m_sdl)
         return;
-    if (m_hotPlug)
-        m_hotPlug->setEnabled(m_active);
+    // Wakers sleep while another program is active. On the way back, what
+    // they hold is dropped: what the pads did meanwhile was meant for that
+    // program, and a pad plugged in meanwhile is opened by the pump below.
+    const auto follow = [this](QSocketNotifier *waker) {
+        if (!waker)
+            return;
+        waker->setEnabled(m_active);
+        if (m_active)
+            drain(int(waker->socket()));
+    };
+    follow(m_hotPlug.get());
     for (const auto &[id, pad] : m_pads)
-        if (pad->waker)
-            pad->waker->setEnabled(m_active);
+        follow(pad->waker.get());
     if (m_active) {
-        // What the pads did meanwhile was meant for another program; a pad
-        // plugged in meanwhile is opened now.
-        if (m_hotPlug)
-            drain(int(m_hotPlug->socket()));
-        for (const auto &[id, pad] : m_pads)
-            if (pad->waker)
-                drain(int(pad->waker->socket()));
         m_discarding = true;
         pump();
         m_discarding = false;

@@ -14,39 +14,22 @@ with_wm="${2:-}"
 export XDG_CONFIG_HOME="$WORK/config"
 target="$WORK/saves/UserSettingsCode"
 mkdir -p "$WORK/saves"
-passed=0
 
 WM_PID=""
 stop_wm() { [ -z "$WM_PID" ] || { kill "$WM_PID" 2>/dev/null || true; wait "$WM_PID" 2>/dev/null || true; }; }
 trap 'stop_wm; cleanup' EXIT
 
-pass() {
-    echo "ok: $*"
-    passed=$((passed + 1))
-}
-
-# seen: what the screen showed, for a step that failed.
-seen() {
-    local w
-    echo "  windows:"
-    for w in $(xdotool search --onlyvisible --class padbinder 2>/dev/null); do
-        echo "    $w \"$(xdotool getwindowname "$w")\""
-    done
-    echo "  the X input focus: $(xdotool getwindowfocus 2>/dev/null) \"$(xdotool getwindowfocus getwindowname 2>/dev/null || echo none)\""
-    echo "  the program said: $(tail -n 5 "$WORK/app.err" 2>/dev/null | tr '\n' ' ')"
-}
-
 has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 
 # expect_active WINDOW AFTER: WINDOW gets the X input focus within 5 s.
 expect_active() {
-    poll 5 has_focus "$1" || { seen; fail "after $2 the window \"$(xdotool getwindowname "$1")\" did not get the keyboard back"; }
+    poll 5 has_focus "$1" || { show_windows; fail "after $2 the window \"$(xdotool getwindowname "$1")\" did not get the keyboard back"; }
 }
 
 # dialog TITLE N: the id of the Nth visible window called TITLE, once it is
 # up, given the keyboard as a window manager gives a new window.
 dialog() {
-    poll 10 windows_at_least "$2" "$1" || { seen; fail "no window \"$1\" came up"; }
+    poll 10 windows_at_least "$2" "$1" || { show_windows; fail "no window \"$1\" came up"; }
     local id
     id="$(xdotool search --onlyvisible --name "^$1\$" | tail -n1)"
     give_keyboard "$id"

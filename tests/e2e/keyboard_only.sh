@@ -11,12 +11,6 @@ program="$1"
 export XDG_CONFIG_HOME="$WORK/config"
 target="$WORK/saves/UserSettingsCode"
 mkdir -p "$WORK/saves"
-passed=0
-
-pass() {
-    echo "ok: $*"
-    passed=$((passed + 1))
-}
 
 # none TITLE: whether no visible window is called TITLE (for poll).
 none() { ! windows_at_least 1 "$1"; }
@@ -32,14 +26,9 @@ save_key() {
 
 # seen: what the screen and the program showed, for a step that failed.
 seen() {
-    local w shot="$WORK/seen-$SECONDS.png"
-    echo "  windows:"
-    for w in $(xdotool search --onlyvisible --class padbinder 2>/dev/null); do
-        echo "    $w \"$(xdotool getwindowname "$w")\""
-    done
-    echo "  keyboard focus: \"$(xdotool getwindowfocus getwindowname 2>/dev/null || echo none)\""
+    local shot="$WORK/seen-$SECONDS.png"
+    show_windows
     echo "  saves: $(ls -la "$WORK/saves" | tail -n +2 | tr '\n' ';')"
-    echo "  the program said: $(tail -n 5 "$WORK/app.err" 2>/dev/null | tr '\n' ' ')"
     import -window root "$shot" 2>/dev/null && echo "  screenshot: $shot"
 }
 
@@ -81,10 +70,6 @@ start_app "$program"
 # Tab moves from the first drop-down to the next; Down picks its next entry.
 import -window "$WID" "$WORK/before.png"
 xdotool key Tab Down Down
-window_changed() {
-    import -window "$WID" "$WORK/after.png" 2>/dev/null \
-        && [ "$(compare -metric AE "$WORK/before.png" "$WORK/after.png" null: 2>&1 || true)" != 0 ]
-}
 poll 5 window_changed || fail "Tab, Down, Down changed nothing in the window"
 pass "Tab reaches a drop-down and the arrows pick an entry"
 

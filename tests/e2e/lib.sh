@@ -42,6 +42,26 @@ fail() {
     exit 1
 }
 
+# pass WHAT: one check passed; the count goes into the closing line.
+passed=0
+pass() {
+    echo "ok: $*"
+    passed=$((passed + 1))
+}
+
+# show_windows: the program's windows, where the keyboard is and what the
+# program said last, for a step that failed.
+show_windows() {
+    local w
+    echo "  windows:"
+    for w in $(xdotool search --onlyvisible --class padbinder 2>/dev/null); do
+        echo "    $w \"$(xdotool getwindowname "$w")\""
+    done
+    echo "  the X input focus: $(xdotool getwindowfocus 2>/dev/null)" \
+        "\"$(xdotool getwindowfocus getwindowname 2>/dev/null || echo none)\""
+    echo "  the program said: $(tail -n 5 "$WORK/app.err" 2>/dev/null | tr '\n' ' ')"
+}
+
 # poll SECONDS COMMAND...: retries COMMAND every 50 ms until it succeeds.
 poll() {
     local deadline=$((SECONDS + $1))
@@ -129,6 +149,19 @@ start_app() {
         [ -z "$WID" ] && sleep 0.05
     done
     xdotool windowfocus --sync "$WID"
+}
+
+# window_changed [AREA...]: whether the window now differs from the shot
+# $WORK/before.png, in each AREA (WxH+X+Y) given, else anywhere (for poll).
+window_changed() {
+    import -window "$WID" "$WORK/after.png" 2>/dev/null || return 1
+    local areas=("$@") area diff
+    [ ${#areas[@]} -gt 0 ] || areas=("")
+    for area in "${areas[@]}"; do
+        diff="$(compare -metric AE <(convert "$WORK/before.png" ${area:+-crop "$area"} png:-) \
+            <(convert "$WORK/after.png" ${area:+-crop "$area"} png:-) null: 2>&1 || true)"
+        [ "${diff%% *}" != 0 ] || return 1
+    done
 }
 
 # pixel X Y: the window's pixel as "R G B", each 0 to 255.

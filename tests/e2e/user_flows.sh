@@ -8,13 +8,6 @@
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 program="$1"
 
-passed=0
-
-pass() {
-    echo "ok: $*"
-    passed=$((passed + 1))
-}
-
 # wait_window TITLE: the id of a visible window called TITLE.
 wait_window() {
     local deadline=$((SECONDS + 10)) id=""
@@ -44,18 +37,6 @@ save_as() {
     xdotool key ctrl+a
     xdotool type --delay 2 "$1"
     xdotool key Return
-}
-
-# changed AREA...: whether each AREA (WxH+X+Y) of the window now differs
-# from the shot before.png (for poll).
-changed() {
-    import -window "$WID" "$WORK/after.png" 2>/dev/null || return 1
-    local area diff
-    for area in "$@"; do
-        diff="$(compare -metric AE <(convert "$WORK/before.png" -crop "$area" png:-) \
-            <(convert "$WORK/after.png" -crop "$area" png:-) null: 2>&1 || true)"
-        [ "${diff%% *}" != 0 ] || return 1
-    done
 }
 
 # A drop-down's open list is a window of its own.
@@ -92,7 +73,7 @@ click_content 135 32 # the B drop-down opens
 poll 5 list_open || fail "a click on the B drop-down opened no list"
 xdotool key Down Down Down Return
 poll 5 list_closed || fail "Return left the list open"
-poll 5 changed "80x23+265+$((67 + MENUBAR))" "80x23+95+$((21 + MENUBAR))" \
+poll 5 window_changed "80x23+265+$((67 + MENUBAR))" "80x23+95+$((21 + MENUBAR))" \
     || fail "the drop-downs picked by keyboard and mouse did not change"
 pass "picked actions in two drop-downs by keyboard and mouse"
 
@@ -103,7 +84,7 @@ xdotool key Tab space
 poll 5 list_open || fail "Space opened no list"
 xdotool key Down Down Return
 poll 5 list_closed || fail "Return left the list open"
-poll 5 changed "80x23+10+$((67 + MENUBAR))" || fail "Tab, Space, Down, Return did not pick in the X drop-down"
+poll 5 window_changed "80x23+10+$((67 + MENUBAR))" || fail "Tab, Space, Down, Return did not pick in the X drop-down"
 pass "Tab reaches the next drop-down, which opens and picks by keyboard"
 
 # --- Save through the real dialog; no extension is added.
