@@ -77,7 +77,9 @@ xdotool key Return
 dialog 'Save As' 2 >/dev/null
 xdotool key alt+y
 expect_active "$WID" "Yes in the replace question"
-[ "$(stat -c %s "$target")" = 1266 ] || fail "Yes did not save the bind file"
+# The window is given the keyboard as the dialog hides, before the save
+# that follows has written: wait for the file.
+poll 10 is_bind_file "$target" || { show_windows; fail "Yes did not save the bind file: $(stat -c %s "$target") bytes"; }
 pass "Yes in the replace question: saved, and the window has the keyboard"
 
 stop_app_with_keys ctrl+q
