@@ -18,7 +18,10 @@ namespace padbinder {
 namespace {
 
 // Watches the window's first expose: the frame is painted while Qt handles
-// it, so a zero timer started here runs once the frame is on screen.
+// it, so a zero timer started here runs once the frame is on screen. The
+// delay counts from there: started here, it would count the paint too,
+// which on a slow machine can take longer, and SDL2 would load straight
+// after the frame.
 class FirstFrameWatch : public QObject
 {
 public:

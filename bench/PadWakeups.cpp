@@ -91,12 +91,6 @@ struct StandInNode
     void signal() const { [[maybe_unused]] const auto written = ::write(writeEnd, "e", 1); }
 };
 
-struct Run
-{
-    QPointer<padbinder::Window1> window;
-    padbinder::GamepadSupport *support = nullptr;
-};
-
 // Presses and lets go of the d-pad's right 50 times from A's drop-down,
 // each time timing the press until the focus has moved.
 std::vector<qint64> latencies(padbinder::Window1 &window, VirtualPad &pad, const StandInNode *node)

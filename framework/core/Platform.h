@@ -16,9 +16,8 @@ namespace framework {
 // The services the program takes from outside itself: the person at the
 // screen (where to save, the report of an error), the disk (the writes of
 // a file's bytes, its naming and its rename into place, the picture
-// decoder), the
-// process (where its executable is) and object creation, which may give
-// none.
+// decoder), the process (where its executable is) and object creation,
+// which may give none.
 //
 // Product code asks for each through Platform::current(), so every call that
 // a test may answer in the world's place reads as one. Tests and benchmarks

@@ -84,6 +84,21 @@ QByteArray temporaryName()
     return name;
 }
 
+// Calls take with fresh temporary names until one is not taken yet (at
+// most 100 tries). Returns 0 with *name set, or the last errno with it
+// empty.
+template<typename Take> int takeFreshName(QByteArray *name, Take take)
+{
+    int error = EEXIST;
+    for (int attempt = 0; error == EEXIST && attempt < 100; ++attempt) {
+        *name = temporaryName();
+        error = take(*name) ? 0 : errno;
+    }
+    if (error != 0)
+        name->clear();
+    return error;
+}
+
 // The file a save to path writes: links followed, as a link stays a link
 // and its target gets the bytes (made, if it does not exist yet, as a text
 // editor makes it). A path that is no link is kept as given.
@@ -245,8 +260,7 @@ void BinaryStream::prepare(const QString &path)
         prepareInPlace();
         return;
     }
-    int error = 0;
-    if (!openTemporary(&error)) {
+    if (const int error = openTemporary()) {
         if ((error == EACCES || error == EPERM) && m_exists && folderRefusesNewFiles(m_folder, m_fileName))
             prepareInPlace();
         else
@@ -259,25 +273,20 @@ void BinaryStream::prepare(const QString &path)
     }
 }
 
-bool BinaryStream::openTemporary(int *error)
+// Opens the new file beside the target. Returns 0, or the errno.
+int BinaryStream::openTemporary()
 {
     // An unnamed file first: it vanishes by itself if the program dies
     // before the rename. Not every file system has them (FUSE, NFS).
     m_file = retried([&] { return ::openat(m_folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666); });
-    *error = errno;
-    for (int attempt = 0; m_file < 0 && attempt < 100; ++attempt) {
-        m_tempName = temporaryName();
+    if (m_file >= 0)
+        return 0;
+    return takeFreshName(&m_tempName, [&](const QByteArray &name) {
         m_file = retried([&] {
-            return ::openat(m_folder, m_tempName.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+            return ::openat(m_folder, name.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
         });
-        *error = errno;
-        if (m_file < 0) {
-            m_tempName.clear();
-            if (*error != EEXIST)
-                break;
-        }
-    }
-    return m_file >= 0;
+        return m_file >= 0;
+    });
 }
 
 // Gives the new file the old one's owner, group, extended attributes and
@@ -349,15 +358,10 @@ bool BinaryStream::commitReplacing()
     // The unnamed file gets a name now, while its descriptor is still open:
     // it is what names it.
     if (m_tempName.isEmpty()) {
-        int error = EEXIST;
-        for (int attempt = 0; error == EEXIST && attempt < 100; ++attempt) {
-            m_tempName = temporaryName();
-            error = Platform::current().nameAt(m_file, m_folder, m_tempName) == 0 ? 0 : errno;
-        }
-        if (error != 0) {
-            m_tempName.clear();
+        if (const int error = takeFreshName(&m_tempName, [&](const QByteArray &name) {
+                return Platform::current().nameAt(m_file, m_folder, name) == 0;
+            }))
             return fail(SaveFailure::Step::Write, systemReason(error));
-        }
     }
     struct stat made
     {

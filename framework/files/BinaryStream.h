@@ -41,8 +41,9 @@ namespace framework {
 // regular file is ever saved over (never a device, a pipe or a socket).
 //
 // Every failure is kept as one SaveFailure, whose message is what the user
-// is shown; once failed, the stream stays failed. The three calls whose failures a local disk cannot be made
-// to show on demand (the write of the bytes, the naming of the unnamed file and the rename) go through
+// is shown; once failed, the stream stays failed. The three calls whose
+// failures a local disk cannot be made to show on demand (the write of the
+// bytes, the naming of the unnamed file and the rename) go through
 // Platform::current(); the rest are the system's, called directly.
 class BinaryStream
 {
@@ -69,7 +70,7 @@ private:
     explicit BinaryStream(const QString &path);
     [[noreturn]] void raise() const;
     void prepare(const QString &path);
-    bool openTemporary(int *error);
+    int openTemporary();
     void dropTemporary();
     bool keepsWhatTheFileWas();
     void prepareInPlace();

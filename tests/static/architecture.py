@@ -96,10 +96,10 @@ def main():
     # The files that run routines under the exception policy.
     checks += 1
     named = sorted(t for t in ticked(section(page, "invoke")) if t.endswith(".cpp"))
-    calling = sorted(f.split("/")[-1] for f in product if "ExceptionPolicy::invoke" in (root / f).read_text())
-    calling += [] if "ExceptionPolicy.cpp" in calling else ["ExceptionPolicy.cpp"]
-    if named != sorted(set(calling)):
-        failures.append(f"ExceptionPolicy::invoke is called in {sorted(set(calling))}; ARCHITECTURE.md names {named}")
+    calling = sorted({f.split("/")[-1] for f in product if "ExceptionPolicy::invoke" in (root / f).read_text()}
+                     | {"ExceptionPolicy.cpp"})
+    if named != calling:
+        failures.append(f"ExceptionPolicy::invoke is called in {calling}; ARCHITECTURE.md names {named}")
 
     # The save's calls through the door appear in product code only there.
     checks += 1
