@@ -11,8 +11,8 @@
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
 fuse=false
 [ "$1" = --fuse ] && fuse=true && shift
-program="$1"
-library="$2"
+program="$(realpath "$1")" # absolute: the program is started in the folder
+library="$(realpath "$2")"
 
 OLD="the user's earlier bind file"
 export XDG_CONFIG_HOME="$WORK/config" # the dialog's own settings, kept apart
@@ -26,28 +26,39 @@ if [ "$fuse" = true ]; then
         >"$WORK/fuse.log" 2>&1 &
     FUSE_PID=$!
     poll 10 mountpoint -q "$saves" || fail "the FUSE folder was not mounted: $(cat "$WORK/fuse.log")"
-    trap 'umount "$saves"; wait "$FUSE_PID"; cleanup' EXIT
+    # The program, started in the folder, goes first, or the folder is busy.
+    trap 'stop_program; umount "$saves"; wait "$FUSE_PID"; cleanup' EXIT
 fi
+
+# show_run: whether the program still runs, the calls it made and its
+# windows, for a run that went wrong.
+show_run() {
+    kill -0 "$APP_PID" 2>/dev/null && echo "  the program runs" || echo "  the program has ended"
+    echo "  its calls in the folder:"
+    sed 's/^/    /' "$WORK/points.log" 2>/dev/null || true
+    show_windows
+}
 
 # run_save [KILL_AT]: one save over the old file, driven by keyboard; with
 # KILL_AT the program is killed at that call and must end by SIGKILL.
+# Started in the folder, the program's save dialog opens there with the name
+# it suggests, UserSettingsCode, and Return takes it. Typing the whole path
+# instead failed about once in 150 saves on the FUSE folder: the field was
+# left holding the bare name, the dialog showing the folder above, and the
+# save never began.
 run_save() {
     find "$saves" -mindepth 1 -delete
     printf '%s' "$OLD" >"$target"
+    pushd "$saves" >/dev/null
     LD_PRELOAD="$library" KILL_POINTS_DIR="$saves" KILL_POINTS_LOG="$WORK/points.log" \
         KILL_POINTS_AT="${1:-}" start_app "$program"
+    popd >/dev/null
     xdotool key ctrl+s
-    local dialog="" deadline=$((SECONDS + 10))
-    until dialog="$(xdotool search --onlyvisible --name '^Save As$' 2>/dev/null | head -n1)" && [ -n "$dialog" ]; do
-        [ "$SECONDS" -ge "$deadline" ] && fail "no save dialog (kill point ${1:-none})"
-        sleep 0.05
-    done
-    give_keyboard "$dialog"
-    xdotool type --delay 2 "$target"
+    poll 10 windows_at_least 1 'Save As' || { show_run && fail "no save dialog (kill point ${1:-none})"; }
+    give_keyboard "$(xdotool search --onlyvisible --name '^Save As$' | head -n1)"
     xdotool key Return
     # The replace question, answered Yes.
-    poll 10 windows_at_least 2 'Save As' \
-        || fail "no replace question (kill point ${1:-none})"
+    poll 10 windows_at_least 2 'Save As' || { show_run && fail "no replace question (kill point ${1:-none})"; }
     xdotool key alt+y
 }
 
@@ -73,27 +84,25 @@ rm -f "$WORK/points.log"
 run_save
 poll 10 saved || fail "the uninterrupted save did not write the bind file: $(state)"
 stop_app_with_keys ctrl+q
-mv "$WORK/points.log" "$WORK/calls.log"
+# The library numbers the save's calls from the opening of the folder, where
+# the new file is created; the dialog's look at the name before it is 0.
+grep -v '^0 ' "$WORK/points.log" >"$WORK/calls.log" || true
 calls="$(wc -l <"$WORK/calls.log")"
-[ "$calls" -ge 8 ] || fail "only $calls calls seen: $(cat "$WORK/calls.log")"
-echo "the program makes $calls calls that touch the folder:"
+[ "$calls" -ge 8 ] || fail "only $calls calls of the save seen: $(cat "$WORK/points.log")"
+echo "the save makes $calls calls that touch the folder:"
 sed 's/^/    /' "$WORK/calls.log"
-# The save begins where the new file is created: an unnamed file opened on
-# the folder itself. The calls before it are the dialog's look at the name.
-first="$(grep -n -m1 -E "^[0-9]+ open(at)? $saves(/\\.)?\$" "$WORK/calls.log" | cut -d: -f1)"
-[ -n "$first" ] || fail "no creation of the new file among the calls"
 # The data is synced before the rename, and the folder after it.
 order="$(grep -oE '^[0-9]+ (fdatasync|close|renameat|fsync) ' "$WORK/calls.log" | cut -d' ' -f2 | tr '\n' ' ')"
 [[ "$order" == *"fdatasync "*"close "*"renameat fsync "* ]] \
     || fail "the save does not sync its data, close, rename, then sync the folder: $order"
 
 failures=0
-for at in $(seq "$first" "$calls"); do
+for at in $(seq 1 "$calls"); do
     rm -f "$WORK/points.log"
     run_save "$at"
     deadline=$((SECONDS + 10))
     while kill -0 "$APP_PID" 2>/dev/null; do
-        [ "$SECONDS" -ge "$deadline" ] && fail "the program was not killed at call $at"
+        [ "$SECONDS" -ge "$deadline" ] && show_run && fail "the program was not killed at call $at"
         sleep 0.05
     done
     status=0
@@ -119,5 +128,5 @@ for at in $(seq "$first" "$calls"); do
             || { echo "FAIL: the leftover $leftover is not the whole bind file"; failures=$((failures + 1)); }
     done
 done
-echo "$((calls - first + 1)) crash points tried (calls $first to $calls), $failures failed"
+echo "$calls crash points tried, $failures failed"
 [ "$failures" -eq 0 ]

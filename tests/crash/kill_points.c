@@ -1,13 +1,20 @@
 /* SPDX-FileCopyrightText: 2026 padbinder developers
  * SPDX-License-Identifier: MIT
  *
- * Preloaded into the real program: counts every system call that touches
- * the folder named by KILL_POINTS_DIR (a path inside it, or a descriptor open
- * on it or on a file in it, the unnamed temporary file included) and, at the
- * call numbered KILL_POINTS_AT, kills the process with SIGKILL before the
- * call runs: what a crash or a power cut at that instant leaves. With
- * KILL_POINTS_AT unset nothing is killed; KILL_POINTS_LOG, when set, gets one
- * line per counted call: its number, its name and what it touched. */
+ * Preloaded into the real program: counts every system call of the save
+ * that touches the folder named by KILL_POINTS_DIR (a path inside it, or a
+ * descriptor open on it or on a file in it, the unnamed temporary file
+ * included) and, at the call numbered KILL_POINTS_AT, kills the process with
+ * SIGKILL before the call runs: what a crash or a power cut at that instant
+ * leaves. With KILL_POINTS_AT unset nothing is killed; KILL_POINTS_LOG, when
+ * set, gets one line per call: its number, its name and what it touched.
+ *
+ * The save's calls are numbered from its first: the main thread opening the
+ * folder itself, where the new file is created. The file dialog reads the
+ * folder before that, as often as its views happen to look (the target is
+ * opened a varying number of times), and may read it from other threads;
+ * those calls are logged as 0 and never killed, so that a number names the
+ * same call of the save in every run. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -19,7 +26,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-static long count;
+static long count; /* of the save's calls; 0 until the save begins */
 
 static const char *folder(void)
 {
@@ -48,17 +55,20 @@ static int fdInside(int fd, char *target, size_t size)
 
 static void point(const char *call, const char *what)
 {
-    ++count;
+    const int mainThread = gettid() == getpid();
+    if (mainThread && (count > 0 || (strstr(call, "open") && strcmp(what, folder()) == 0)))
+        ++count;
+    const long number = mainThread ? count : 0;
     const char *log = getenv("KILL_POINTS_LOG");
     if (log) {
         FILE *out = fopen(log, "a");
         if (out) {
-            fprintf(out, "%ld %s %s\n", count, call, what);
+            fprintf(out, "%ld %s %s\n", number, call, what);
             fclose(out);
         }
     }
     const char *at = getenv("KILL_POINTS_AT");
-    if (at && atol(at) == count)
+    if (at && number > 0 && atol(at) == number)
         raise(SIGKILL);
 }
 

@@ -21,11 +21,17 @@ XVFB_PID=""
 WESTON_PID=""
 APP_PID=""
 
-cleanup() {
+# stop_program: ends the program if it still runs.
+stop_program() {
     if [ -n "$APP_PID" ]; then
         kill "$APP_PID" 2>/dev/null || true
         wait "$APP_PID" 2>/dev/null || true
+        APP_PID=""
     fi
+}
+
+cleanup() {
+    stop_program
     # Waited for, so that the next run cannot meet this server on its way out.
     local server
     for server in "$XVFB_PID" "$WESTON_PID"; do
