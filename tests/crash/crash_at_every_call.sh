@@ -59,6 +59,7 @@ run_save() {
     xdotool key Return
     # The replace question, answered Yes.
     poll 10 windows_at_least 2 'Save As' || { show_run && fail "no replace question (kill point ${1:-none})"; }
+    focus_dialog 'Save As' 2 >/dev/null
     xdotool key alt+y
 }
 

@@ -26,16 +26,6 @@ expect_active() {
     poll 5 has_focus "$1" || { show_windows; fail "after $2 the window \"$(xdotool getwindowname "$1")\" did not get the keyboard back"; }
 }
 
-# dialog TITLE N: the id of the Nth visible window called TITLE, once it is
-# up, given the keyboard as a window manager gives a new window.
-dialog() {
-    poll 10 windows_at_least "$2" "$1" || { show_windows; fail "no window \"$1\" came up"; }
-    local id
-    id="$(xdotool search --onlyvisible --name "^$1\$" | tail -n1)"
-    give_keyboard "$id"
-    echo "$id"
-}
-
 start_display
 if [ "$with_wm" = --openbox ]; then
     openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
@@ -48,17 +38,18 @@ give_keyboard "$WID"
 
 # The save dialog, closed with Escape.
 xdotool key ctrl+s
-dialog 'Save As' 1 >/dev/null
+focus_dialog 'Save As' 1 >/dev/null
 xdotool key Escape
 expect_active "$WID" "Escape in the save dialog"
 pass "the save dialog closed: the window has the keyboard"
 
 # The report of a save that failed, closed with Return.
 xdotool key ctrl+s
-dialog 'Save As' 1 >/dev/null
+focus_dialog 'Save As' 1 >/dev/null
 xdotool type --delay 2 "$WORK/missing/UserSettingsCode"
 xdotool key Return
-dialog padbinder 1 >/dev/null
+poll 10 reported || { show_windows; fail "no report for a missing folder"; }
+focus_dialog padbinder 1 >/dev/null
 xdotool key Return
 expect_active "$WID" "Return in the report"
 pass "the report closed: the window has the keyboard"
@@ -66,15 +57,15 @@ pass "the report closed: the window has the keyboard"
 # The replace question: No goes back to the save dialog, Yes to the window.
 printf 'old' >"$target"
 xdotool key ctrl+s
-save_as="$(dialog 'Save As' 1)"
+save_as="$(focus_dialog 'Save As' 1)"
 xdotool type --delay 2 "$target"
 xdotool key Return
-dialog 'Save As' 2 >/dev/null
+focus_dialog 'Save As' 2 >/dev/null
 xdotool key Escape # No, the default answer
 expect_active "$save_as" "No in the replace question"
 pass "No in the replace question: the save dialog has the keyboard"
 xdotool key Return
-dialog 'Save As' 2 >/dev/null
+focus_dialog 'Save As' 2 >/dev/null
 xdotool key alt+y
 expect_active "$WID" "Yes in the replace question"
 # The window is given the keyboard as the dialog hides, before the save

@@ -15,45 +15,12 @@ mkdir -p "$WORK/saves"
 # none TITLE: whether no visible window is called TITLE (for poll).
 none() { ! windows_at_least 1 "$1"; }
 
-# save_key: Ctrl+S in the main window; waits for the save dialog and gives
-# it the keyboard.
-save_key() {
-    xdotool windowfocus --sync "$WID"
-    xdotool key ctrl+s
-    poll 10 windows_at_least 1 'Save As' || fail "Ctrl+S opened no save dialog"
-    give_keyboard "$(xdotool search --onlyvisible --name '^Save As$' | head -n1)"
-}
-
 # seen: what the screen and the program showed, for a step that failed.
 seen() {
     local shot="$WORK/seen-$SECONDS.png"
     show_windows
     echo "  saves: $(ls -la "$WORK/saves" | tail -n +2 | tr '\n' ';')"
     import -window root "$shot" 2>/dev/null && echo "  screenshot: $shot"
-}
-
-# save_as CMD...: Ctrl+S, the target's path typed into the dialog's name
-# field, Return; then waits until CMD holds. On a loaded machine the keys can
-# race Qt giving the new dialog its keyboard; so a step that did not take is
-# shown (seen), its dialog closed, and the whole step tried once more. A real
-# fault fails both times.
-save_as() {
-    local attempt
-    for attempt in 1 2; do
-        save_key
-        xdotool type --delay 2 "$target"
-        xdotool key Return
-        poll 10 "$@" && return 0
-        echo "note: Ctrl+S, the path and Return did not take (try $attempt of 2):"
-        seen
-        local deadline=$((SECONDS + 10))
-        while windows_at_least 1 'Save As' && [ "$SECONDS" -lt "$deadline" ]; do
-            keeps_focus "$(xdotool search --onlyvisible --name '^Save As$' | tail -n1)" || true
-            xdotool key Escape
-            sleep 0.3
-        done
-    done
-    return 1
 }
 
 has_bind_file_size() { [ "$(stat -c %s "$target" 2>/dev/null)" = 1266 ]; }
@@ -75,13 +42,14 @@ pass "Tab reaches a drop-down and the arrows pick an entry"
 
 # Ctrl+S: the dialog's name field has the focus with the suggested name
 # selected, so typing replaces it.
-save_as has_bind_file_size || true
+save_through_dialog save_key "$target" has_bind_file_size || true
 expect_bind_file
 pass "Ctrl+S, a typed path and Return save the 1266-byte bind file"
 
 # Again onto the same name: the replace question is answered from the keys.
 printf 'old' >"$target"
-save_as windows_at_least 2 'Save As' || fail "no question before replacing the file"
+save_through_dialog save_key "$target" asked || fail "no question before replacing the file"
+focus_dialog 'Save As' 2 >/dev/null
 xdotool key alt+y
 expect_bind_file
 pass "Ctrl+S onto the same name: Alt+Y answers the question, 1266 bytes again"

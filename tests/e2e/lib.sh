@@ -105,6 +105,61 @@ give_keyboard() {
         "it is with \"$(xdotool getwindowfocus getwindowname 2>/dev/null || echo none)\""
 }
 
+# focus_dialog TITLE N: the id of the Nth visible window called TITLE, once
+# it is up, given the keyboard as a window manager gives a new window. A key
+# sent as soon as a window is mapped can reach the window below it: without
+# a window manager the X focus moves only when the program asks for it.
+focus_dialog() {
+    poll 10 windows_at_least "$2" "$1" || { show_windows; fail "no window \"$1\" came up"; }
+    local id
+    id="$(xdotool search --onlyvisible --name "^$1\$" | tail -n1)"
+    give_keyboard "$id"
+    echo "$id"
+}
+
+# save_key: Ctrl+S in the main window; waits for the save dialog and gives
+# it the keyboard.
+save_key() {
+    xdotool windowfocus --sync "$WID"
+    xdotool key ctrl+s
+    poll 10 windows_at_least 1 'Save As' || fail "Ctrl+S opened no save dialog"
+    give_keyboard "$(xdotool search --onlyvisible --name '^Save As$' | head -n1)"
+}
+
+# What a path and Return in the save dialog can lead to besides a save (for
+# poll): the replace question over the dialog, or, the dialog gone, the
+# report of a failed save. Qt's completion list is also called "padbinder".
+asked() { windows_at_least 2 'Save As'; }
+reported() { ! windows_at_least 1 'Save As' && windows_at_least 1 padbinder; }
+
+# save_through_dialog OPEN PATH CHECK...: runs OPEN, a command that opens the
+# save dialog and gives it the keyboard; types PATH into the name field,
+# presses Return and waits until CHECK holds. Qt's dialog, typed into at
+# xdotool's speed, now and then is left with its completion list open and
+# the path not taken (seen about once in 150 saves, more on a loaded
+# machine); what was on the screen is then shown, the dialogs closed, and
+# the whole step tried once more. A real fault fails both times.
+save_through_dialog() {
+    local open="$1" path="$2" attempt deadline
+    shift 2
+    for attempt in 1 2; do
+        "$open"
+        xdotool type --delay 2 "$path"
+        xdotool key Return
+        poll 10 "$@" && return 0
+        echo "note: the path and Return did not take (try $attempt of 2):"
+        show_windows
+        # Escape closes the completion list, then the dialog.
+        deadline=$((SECONDS + 10))
+        while windows_at_least 1 'Save As' && [ "$SECONDS" -lt "$deadline" ]; do
+            keeps_focus "$(xdotool search --onlyvisible --name '^Save As$' | tail -n1)" || true
+            xdotool key Escape
+            sleep 0.3
+        done
+    done
+    return 1
+}
+
 # Starts Xvfb on a free display and exports DISPLAY.
 start_display() {
     local number="$WORK/display"

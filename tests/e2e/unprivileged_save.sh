@@ -27,21 +27,11 @@ passed=0
 
 saved() { is_bind_file "$locked/UserSettingsCode"; }
 
-# save_to PATH: Ctrl+S and the dialog answered with PATH.
-save_to() {
-    xdotool windowfocus --sync "$WID"
-    xdotool key ctrl+s
-    poll 10 windows_at_least 1 'Save As' || fail "Ctrl+S opened no save dialog"
-    give_keyboard "$(xdotool search --onlyvisible --name '^Save As$' | head -n1)"
-    xdotool type --delay 2 "$1"
-    xdotool key Return
-}
-
 start_display
 XDG_RUNTIME_DIR="$home" XDG_CONFIG_HOME="$home/config" HOME="$home" start_app "${as_nobody[@]}" "$program"
 
-save_to "$locked/UserSettingsCode"
-poll 10 windows_at_least 2 'Save As' || fail "no question before replacing the file"
+save_through_dialog save_key "$locked/UserSettingsCode" asked || fail "no question before replacing the file"
+focus_dialog 'Save As' 2 >/dev/null
 xdotool key alt+y
 poll 10 saved || fail "the file in the locked folder was not saved: $(stat -c %s "$locked/UserSettingsCode") bytes; $(cat "$WORK/app.err")"
 [ "$(ls -A "$locked")" = UserSettingsCode ] || fail "files were left: $(ls -A "$locked")"
@@ -50,8 +40,7 @@ pass_line="a writable file in a folder nobody may not write to is saved in place
 echo "ok: $pass_line"
 passed=$((passed + 1))
 
-save_to "$locked/new"
-poll 10 windows_at_least 1 padbinder || fail "no report for a new file in the locked folder"
+save_through_dialog save_key "$locked/new" reported || fail "no report for a new file in the locked folder"
 grep -q "Cannot create file $locked/new: Permission denied" "$WORK/app.err" \
     || fail "the report does not name the file and the reason: $(cat "$WORK/app.err")"
 give_keyboard "$(xdotool search --onlyvisible --name '^padbinder$' | head -n1)"

@@ -28,16 +28,16 @@ click_content() {
     xdotool mousemove --window "$WID" "$1" "$(($2 + MENUBAR))" click 1
 }
 
-# save_as PATH: presses Submit and answers the save dialog with PATH.
-save_as() {
-    click_content 326 482 # Submit
-    local dialog
-    dialog="$(wait_window 'Save As')"
-    give_keyboard "$dialog"
+# submit: presses Submit, gives the save dialog the keyboard and selects its
+# name field's text, which the path then replaces.
+submit() {
+    click_content 326 482
+    give_keyboard "$(wait_window 'Save As')"
     xdotool key ctrl+a
-    xdotool type --delay 2 "$1"
-    xdotool key Return
 }
+
+# has_bind_file_size PATH: whether PATH holds 1266 bytes (for poll).
+has_bind_file_size() { [ "$(stat -c %s "$1" 2>/dev/null)" = 1266 ]; }
 
 # A drop-down's open list is a window of its own.
 visible_windows() { xdotool search --onlyvisible --class padbinder 2>/dev/null | wc -l; }
@@ -47,7 +47,7 @@ list_closed() { [ "$(visible_windows)" -eq 1 ]; }
 # expect_bind_file PATH: waits for the bind file to be in place there (the
 # new file replaces any old one in one step).
 expect_bind_file() {
-    poll 10 bash -c "[ \"\$(stat -c %s '$1' 2>/dev/null)\" = 1266 ]" \
+    poll 10 has_bind_file_size "$1" \
         || fail "$1 has $(stat -c %s "$1" 2>/dev/null || echo no) bytes, not 1266"
     wait_gone 'Save As'
     is_bind_file "$1" || fail "$1 is not the bind file"
@@ -88,17 +88,15 @@ poll 5 window_changed "80x23+10+$((67 + MENUBAR))" || fail "Tab, Space, Down, Re
 pass "Tab reaches the next drop-down, which opens and picks by keyboard"
 
 # --- Save through the real dialog; no extension is added.
-save_as "$WORK/saves/UserSettingsCode"
+save_through_dialog submit "$WORK/saves/UserSettingsCode" has_bind_file_size "$WORK/saves/UserSettingsCode" || true
 expect_bind_file "$WORK/saves/UserSettingsCode"
 [ "$(ls "$WORK/saves")" = UserSettingsCode ] || fail "unexpected files: $(ls "$WORK/saves")"
 pass "saved the 1266-byte bind file as UserSettingsCode"
 
 # --- Save again over it: the dialog asks, the answer is yes.
 printf 'old' >"$WORK/saves/UserSettingsCode"
-save_as "$WORK/saves/UserSettingsCode"
-question="$(wait_window 'Save As')" # the "already exists" question
-poll 10 windows_at_least 2 'Save As' \
-    || fail "no question before replacing the file"
+save_through_dialog submit "$WORK/saves/UserSettingsCode" asked || fail "no question before replacing the file"
+focus_dialog 'Save As' 2 >/dev/null # the "already exists" question
 xdotool key alt+y
 expect_bind_file "$WORK/saves/UserSettingsCode"
 pass "saved over the file: 1266 bytes again"
@@ -115,7 +113,7 @@ wait_gone 'Save As'
 pass "cancel writes nothing"
 
 # --- A folder that does not exist: one report, and the program goes on.
-save_as "$WORK/missing/UserSettingsCode"
+save_through_dialog submit "$WORK/missing/UserSettingsCode" reported || fail "no report for a missing folder"
 report="$(wait_window padbinder)"
 give_keyboard "$report"
 xdotool key Return
@@ -123,7 +121,7 @@ wait_gone padbinder
 [ ! -e "$WORK/missing" ] || fail "something was created for a missing folder"
 grep -q "Cannot create file $WORK/missing/UserSettingsCode" "$WORK/app.err" \
     || fail "the report does not name the file: $(cat "$WORK/app.err")"
-save_as "$WORK/saves/again"
+save_through_dialog submit "$WORK/saves/again" has_bind_file_size "$WORK/saves/again" || true
 expect_bind_file "$WORK/saves/again"
 pass "a save into a missing folder is reported and the program stays usable"
 
