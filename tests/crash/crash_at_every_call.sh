@@ -55,7 +55,7 @@ run_save() {
     popd >/dev/null
     xdotool key ctrl+s
     poll 10 windows_at_least 1 'Save As' || { show_run && fail "no save dialog (kill point ${1:-none})"; }
-    give_keyboard "$(xdotool search --onlyvisible --name '^Save As$' | head -n1)"
+    focus_dialog 'Save As' 1 >/dev/null
     xdotool key Return
     # The replace question, answered Yes.
     poll 10 windows_at_least 2 'Save As' || { show_run && fail "no replace question (kill point ${1:-none})"; }

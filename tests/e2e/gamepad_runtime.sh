@@ -7,7 +7,6 @@
 # Usage: gamepad_runtime.sh PROGRAM
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 program="$1"
-passed=0
 
 sdl_loaded() { grep -q 'libSDL2-2\.0\.so' "/proc/$APP_PID/maps"; }
 
@@ -15,16 +14,14 @@ start_display
 
 start_app "$program"
 poll 10 sdl_loaded || fail "SDL2 was not loaded after the window appeared: $(cat "$WORK/app.err")"
-echo "ok: SDL2 is loaded once the window is up"
-passed=$((passed + 1))
+pass "SDL2 is loaded once the window is up"
 
 kill -TERM "$APP_PID"
 status=0
 wait "$APP_PID" || status=$?
 APP_PID=""
 [ "$status" -eq 143 ] || fail "SIGTERM ended the program with status $status, not by the signal (143)"
-echo "ok: SIGTERM ends the program by the signal (status 143)"
-passed=$((passed + 1))
+pass "SIGTERM ends the program by the signal (status 143)"
 
 # Without SDL2: its library replaced by an empty file, in a mount namespace
 # of this test's own (needs root).
@@ -41,8 +38,7 @@ if [ "$(id -u)" -eq 0 ] && [ -n "$library" ]; then
     # unshare execs the shell, which execs the program: the same process.
     ! sdl_loaded || fail "SDL2 was loaded although it was hidden"
     stop_app_with_keys ctrl+q
-    echo "ok: without SDL2 the program starts, runs and quits with status 0"
-    passed=$((passed + 1))
+    pass "without SDL2 the program starts, runs and quits with status 0"
 else
     echo "SKIP: hiding SDL2 needs root"
 fi

@@ -12,9 +12,6 @@ export XDG_CONFIG_HOME="$WORK/config"
 target="$WORK/saves/UserSettingsCode"
 mkdir -p "$WORK/saves"
 
-# none TITLE: whether no visible window is called TITLE (for poll).
-none() { ! windows_at_least 1 "$1"; }
-
 # seen: what the screen and the program showed, for a step that failed.
 seen() {
     local shot="$WORK/seen-$SECONDS.png"
@@ -23,10 +20,8 @@ seen() {
     import -window root "$shot" 2>/dev/null && echo "  screenshot: $shot"
 }
 
-has_bind_file_size() { [ "$(stat -c %s "$target" 2>/dev/null)" = 1266 ]; }
-
 expect_bind_file() {
-    poll 10 has_bind_file_size || { seen; fail "$target has $(stat -c %s "$target" 2>/dev/null || echo no) bytes, not 1266"; }
+    poll 10 has_bind_file_size "$target" || { seen; fail "$target has $(stat -c %s "$target" 2>/dev/null || echo no) bytes, not 1266"; }
     is_bind_file "$target" || fail "$target is not the bind file"
     poll 10 none 'Save As' || fail "the save dialog stayed open"
 }
@@ -42,7 +37,7 @@ pass "Tab reaches a drop-down and the arrows pick an entry"
 
 # Ctrl+S: the dialog's name field has the focus with the suggested name
 # selected, so typing replaces it.
-save_through_dialog save_key "$target" has_bind_file_size || true
+save_through_dialog save_key "$target" has_bind_file_size "$target" || true
 expect_bind_file
 pass "Ctrl+S, a typed path and Return save the 1266-byte bind file"
 

@@ -78,6 +78,10 @@ poll() {
     done
 }
 
+# has_bind_file_size FILE: whether FILE holds 1266 bytes, as the bind file
+# does (for poll; the bytes are checked once it is in place).
+has_bind_file_size() { [ "$(stat -c %s "$1" 2>/dev/null)" = 1266 ]; }
+
 # is_bind_file FILE: whether FILE holds exactly the bind file.
 is_bind_file() {
     [ "$(sha256sum <"$1" 2>/dev/null | cut -d' ' -f1)" = "$BIND_FILE_SHA256" ]
@@ -88,6 +92,9 @@ is_bind_file() {
 windows_at_least() {
     [ "$(xdotool search --onlyvisible --name "^$2\$" 2>/dev/null | wc -l)" -ge "$1" ]
 }
+
+# none TITLE: whether no visible window is called TITLE (for poll).
+none() { ! windows_at_least 1 "$1"; }
 
 # keeps_focus WINDOW: gives WINDOW the keyboard (X focus, as a window
 # manager would) and says whether it still has it a moment later: with no
@@ -122,15 +129,14 @@ focus_dialog() {
 save_key() {
     xdotool windowfocus --sync "$WID"
     xdotool key ctrl+s
-    poll 10 windows_at_least 1 'Save As' || fail "Ctrl+S opened no save dialog"
-    give_keyboard "$(xdotool search --onlyvisible --name '^Save As$' | head -n1)"
+    focus_dialog 'Save As' 1 >/dev/null
 }
 
 # What a path and Return in the save dialog can lead to besides a save (for
 # poll): the replace question over the dialog, or, the dialog gone, the
 # report of a failed save. Qt's completion list is also called "padbinder".
 asked() { windows_at_least 2 'Save As'; }
-reported() { ! windows_at_least 1 'Save As' && windows_at_least 1 padbinder; }
+reported() { none 'Save As' && windows_at_least 1 padbinder; }
 
 # save_through_dialog OPEN PATH CHECK...: runs OPEN, a command that opens the
 # save dialog and gives it the keyboard; types PATH into the name field,

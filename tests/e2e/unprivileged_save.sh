@@ -23,8 +23,6 @@ chmod 640 "$locked/UserSettingsCode"
 home="$WORK/nobody"
 mkdir -m 700 "$home" "$home/config"
 chown -R nobody:nogroup "$home"
-passed=0
-
 saved() { is_bind_file "$locked/UserSettingsCode"; }
 
 start_display
@@ -36,18 +34,15 @@ xdotool key alt+y
 poll 10 saved || fail "the file in the locked folder was not saved: $(stat -c %s "$locked/UserSettingsCode") bytes; $(cat "$WORK/app.err")"
 [ "$(ls -A "$locked")" = UserSettingsCode ] || fail "files were left: $(ls -A "$locked")"
 [ "$(stat -c '%U %a' "$locked/UserSettingsCode")" = "nobody 640" ] || fail "owner or mode changed: $(stat -c '%U %a' "$locked/UserSettingsCode")"
-pass_line="a writable file in a folder nobody may not write to is saved in place (1266 bytes, owner and mode kept)"
-echo "ok: $pass_line"
-passed=$((passed + 1))
+pass "a writable file in a folder nobody may not write to is saved in place (1266 bytes, owner and mode kept)"
 
 save_through_dialog save_key "$locked/new" reported || fail "no report for a new file in the locked folder"
 grep -q "Cannot create file $locked/new: Permission denied" "$WORK/app.err" \
     || fail "the report does not name the file and the reason: $(cat "$WORK/app.err")"
-give_keyboard "$(xdotool search --onlyvisible --name '^padbinder$' | head -n1)"
+focus_dialog padbinder 1 >/dev/null
 xdotool key Return
 [ ! -e "$locked/new" ] || fail "a new file was made in the locked folder"
-echo "ok: a new file in that folder is refused with the file and the reason"
-passed=$((passed + 1))
+pass "a new file in that folder is refused with the file and the reason"
 
 stop_app_with_keys ctrl+q
 echo "$passed passed, 0 failed"

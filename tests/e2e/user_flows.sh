@@ -8,19 +8,9 @@
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 program="$1"
 
-# wait_window TITLE: the id of a visible window called TITLE.
-wait_window() {
-    local deadline=$((SECONDS + 10)) id=""
-    while [ -z "$id" ]; do
-        id="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true)"
-        [ "$SECONDS" -ge "$deadline" ] && fail "no \"$1\" window appeared"
-        [ -z "$id" ] && sleep 0.05
-    done
-    echo "$id"
-}
-
+# wait_gone TITLE: waits until no window called TITLE is shown.
 wait_gone() {
-    poll 10 bash -c "! xdotool search --onlyvisible --name '^$1\$'" || fail "the \"$1\" window stayed open"
+    poll 10 none "$1" || fail "the \"$1\" window stayed open"
 }
 
 # click_content X Y: clicks a point of the content area (below the menu bar).
@@ -32,12 +22,9 @@ click_content() {
 # name field's text, which the path then replaces.
 submit() {
     click_content 326 482
-    give_keyboard "$(wait_window 'Save As')"
+    focus_dialog 'Save As' 1 >/dev/null
     xdotool key ctrl+a
 }
-
-# has_bind_file_size PATH: whether PATH holds 1266 bytes (for poll).
-has_bind_file_size() { [ "$(stat -c %s "$1" 2>/dev/null)" = 1266 ]; }
 
 # A drop-down's open list is a window of its own.
 visible_windows() { xdotool search --onlyvisible --class padbinder 2>/dev/null | wc -l; }
@@ -104,8 +91,7 @@ pass "saved over the file: 1266 bytes again"
 # --- Cancel writes nothing.
 stamp="$(stat -c %Y.%s "$WORK/saves/UserSettingsCode")"
 click_content 326 482
-dialog="$(wait_window 'Save As')"
-give_keyboard "$dialog"
+focus_dialog 'Save As' 1 >/dev/null
 xdotool key Escape
 wait_gone 'Save As'
 [ "$(ls "$WORK/saves")" = UserSettingsCode ] || fail "cancel left files: $(ls "$WORK/saves")"
@@ -114,8 +100,7 @@ pass "cancel writes nothing"
 
 # --- A folder that does not exist: one report, and the program goes on.
 save_through_dialog submit "$WORK/missing/UserSettingsCode" reported || fail "no report for a missing folder"
-report="$(wait_window padbinder)"
-give_keyboard "$report"
+focus_dialog padbinder 1 >/dev/null
 xdotool key Return
 wait_gone padbinder
 [ ! -e "$WORK/missing" ] || fail "something was created for a missing folder"
