@@ -43,12 +43,19 @@ xdotool key Escape
 expect_active "$WID" "Escape in the save dialog"
 pass "the save dialog closed: the window has the keyboard"
 
+# open_save: Ctrl+S once the window has the keyboard back (the first time
+# it already has it); waits for the save dialog, gives it the keyboard and
+# keeps its id in save_as.
+save_as=""
+open_save() {
+    expect_active "$WID" "the dialogs closed"
+    xdotool key ctrl+s
+    save_as="$(focus_dialog 'Save As' 1)"
+}
+
 # The report of a save that failed, closed with Return.
-xdotool key ctrl+s
-focus_dialog 'Save As' 1 >/dev/null
-xdotool type --delay 2 "$WORK/missing/UserSettingsCode"
-xdotool key Return
-poll 10 reported || { show_windows; fail "no report for a missing folder"; }
+save_through_dialog open_save "$WORK/missing/UserSettingsCode" reported ||
+    fail "no report for a missing folder"
 focus_dialog padbinder 1 >/dev/null
 xdotool key Return
 expect_active "$WID" "Return in the report"
@@ -56,10 +63,7 @@ pass "the report closed: the window has the keyboard"
 
 # The replace question: No goes back to the save dialog, Yes to the window.
 printf 'old' >"$target"
-xdotool key ctrl+s
-save_as="$(focus_dialog 'Save As' 1)"
-xdotool type --delay 2 "$target"
-xdotool key Return
+save_through_dialog open_save "$target" asked || fail "no replace question for $target"
 focus_dialog 'Save As' 2 >/dev/null
 xdotool key Escape # No, the default answer
 expect_active "$save_as" "No in the replace question"
