@@ -26,6 +26,16 @@ expect_active() {
     poll 5 has_focus "$1" || { show_windows; fail "after $2 the window \"$(xdotool getwindowname "$1")\" did not get the keyboard back"; }
 }
 
+# open_save: Ctrl+S once the window has the keyboard back (the first time
+# it is given it); waits for the save dialog, gives it the keyboard and
+# keeps its id in save_as.
+save_as=""
+open_save() {
+    expect_active "$WID" "the dialogs closed"
+    xdotool key ctrl+s
+    save_as="$(focus_dialog 'Save As' 1)"
+}
+
 start_display
 if [ "$with_wm" = --openbox ]; then
     openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
@@ -37,21 +47,10 @@ start_app "$program"
 give_keyboard "$WID"
 
 # The save dialog, closed with Escape.
-xdotool key ctrl+s
-focus_dialog 'Save As' 1 >/dev/null
+open_save
 xdotool key Escape
 expect_active "$WID" "Escape in the save dialog"
 pass "the save dialog closed: the window has the keyboard"
-
-# open_save: Ctrl+S once the window has the keyboard back (the first time
-# it already has it); waits for the save dialog, gives it the keyboard and
-# keeps its id in save_as.
-save_as=""
-open_save() {
-    expect_active "$WID" "the dialogs closed"
-    xdotool key ctrl+s
-    save_as="$(focus_dialog 'Save As' 1)"
-}
 
 # The report of a save that failed, closed with Return.
 save_through_dialog open_save "$WORK/missing/UserSettingsCode" reported ||

@@ -90,8 +90,7 @@ pass "saved over the file: 1266 bytes again"
 
 # --- Cancel writes nothing.
 stamp="$(stat -c %Y.%s "$WORK/saves/UserSettingsCode")"
-click_content 326 482
-focus_dialog 'Save As' 1 >/dev/null
+submit
 xdotool key Escape
 wait_gone 'Save As'
 [ "$(ls "$WORK/saves")" = UserSettingsCode ] || fail "cancel left files: $(ls "$WORK/saves")"
