@@ -12,13 +12,19 @@
 #include "framework/files/FolderItem.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <sys/acl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using framework::BinaryStream;
@@ -47,13 +53,85 @@ QStringList entries(const QString &folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
-mode_t modeOf(const QString &path)
+struct stat statOf(const QString &path)
 {
     struct stat st
     {
     };
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode : 0;
+    ::lstat(QFile::encodeName(path).constData(), &st);
+    return st;
 }
+
+mode_t modeOf(const QString &path)
+{
+    return statOf(path).st_mode;
+}
+
+// Every extended attribute of a file, ACLs included, as "name=value".
+QStringList attributesOf(const QString &path)
+{
+    const QByteArray file = QFile::encodeName(path);
+    QByteArray names(4096, '\0');
+    const ssize_t size = ::llistxattr(file.constData(), names.data(), size_t(names.size()));
+    QStringList attributes;
+    for (const QByteArray &name : names.first(qMax<ssize_t>(size, 0)).split('\0')) {
+        if (name.isEmpty())
+            continue;
+        QByteArray value(4096, '\0');
+        const ssize_t length =
+            ::lgetxattr(file.constData(), name.constData(), value.data(), size_t(value.size()));
+        attributes << QString::fromLatin1(name + '=' + value.first(qMax<ssize_t>(length, 0)).toHex());
+    }
+    attributes.sort();
+    return attributes;
+}
+
+// Every entry under folder, at any depth, relative to it.
+QStringList tree(const QString &folder)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << QDir(folder).relativeFilePath(it.next());
+    found.sort();
+    return found;
+}
+
+// A chain of folders below parent, each 200 bytes long, whose whole path is
+// longer than the system can name (PATH_MAX); made and removed a step at a
+// time. The working folder is the deepest while it lives.
+class DeepWorkingFolder
+{
+public:
+    explicit DeepWorkingFolder(const QString &parent)
+        : m_previous(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        const QByteArray part(200, 'd');
+        m_made = ::chdir(QFile::encodeName(parent).constData()) == 0;
+        for (int depth = 0; m_made && depth < kDepth; ++depth)
+            m_made = ::mkdir(part.constData(), 0700) == 0 && ::chdir(part.constData()) == 0;
+    }
+    ~DeepWorkingFolder()
+    {
+        ::unlink("UserSettingsCode");
+        const QByteArray part(200, 'd');
+        for (int depth = 0; depth < kDepth; ++depth)
+            if (::chdir("..") != 0 || ::rmdir(part.constData()) != 0)
+                break;
+        if (::fchdir(m_previous) != 0)
+            qWarning("cannot go back to the working folder");
+        ::close(m_previous);
+    }
+    DeepWorkingFolder(const DeepWorkingFolder &) = delete;
+    DeepWorkingFolder &operator=(const DeepWorkingFolder &) = delete;
+    bool made() const { return m_made; }
+
+private:
+    static constexpr int kDepth = PATH_MAX / 200 + 1;
+    int m_previous;
+    bool m_made = false;
+};
 
 // A stream for path through a file item, as the export makes it; none,
 // with *failure set to the report, when the file cannot be created.
@@ -105,10 +183,20 @@ private Q_SLOTS:
     void fileWithOtherLinksIsSavedInPlace();
     void renameReportedAsFailed_data();
     void renameReportedAsFailed();
-    void unnamedFileThatCannotBeNamedLeavesNothing();
-    void linkStaysALink();
-    void linkToAMissingFileMakesIt();
+    void noRoomForASecondCopy_data();
+    void noRoomForASecondCopy();
+    void linksLeadWhereTheKernelSays_data();
+    void linksLeadWhereTheKernelSays();
+    void modeIsKept_data();
     void modeIsKept();
+    void attributesAreKept_data();
+    void attributesAreKept();
+    void ownerThatCannotBeGivenBackIsSavedInPlace();
+    void folderSync_data();
+    void folderSync();
+    void theNewNameIsSyncedFolderThenFile();
+    void pathLongerThanTheSystemNames_data();
+    void pathLongerThanTheSystemNames();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -342,55 +430,298 @@ void FilesTest::renameReportedAsFailed()
     QCOMPARE(entries(m_dir->path()), QStringList{u"UserSettingsCode"_s});
 }
 
-void FilesTest::unnamedFileThatCannotBeNamedLeavesNothing()
+void FilesTest::noRoomForASecondCopy_data()
 {
+    QTest::addColumn<QByteArray>("old");
+    QTest::addColumn<bool>("failNaming"); // else the new file's write fails
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<QString>("report");
+
+    // The old file's own room (a block) takes the 1266 bytes.
+    QTest::newRow("disk full at the write: saved in place") << kOld << false << ENOSPC << kNew << QString();
+    QTest::newRow("quota full at the write: saved in place") << kOld << false << EDQUOT << kNew << QString();
+    QTest::newRow("disk full at the naming: saved in place") << kOld << true << ENOSPC << kNew << QString();
+    // An empty file has no room of its own.
+    QTest::newRow("disk full, the old file empty: refused")
+        << QByteArray() << false << ENOSPC << QByteArray() << u"No space left on device"_s;
+    // Not a matter of room: the old file is kept.
+    QTest::newRow("the naming fails otherwise: refused")
+        << kOld << true << EIO << kOld << u"Input/output error"_s;
+}
+
+// A full disk or quota refuses a second copy of the file, but the old one's
+// room can still take the new bytes: the file is then saved in place.
+void FilesTest::noRoomForASecondCopy()
+{
+    QFETCH(QByteArray, old);
+    QFETCH(bool, failNaming);
+    QFETCH(int, error);
+    QFETCH(QByteArray, expected);
+    QFETCH(QString, report);
     const QString target = m_dir->filePath(u"UserSettingsCode"_s);
-    QVERIFY(writeFile(target, kOld));
-    int namings = 0;
-    const Platform::StandIn fullFolder([&](Platform &services) {
-        services.nameAt = [&](int, int, const QByteArray &) {
-            ++namings;
-            errno = ENOSPC;
-            return -1;
+    QVERIFY(writeFile(target, old));
+    const ino_t inode = statOf(target).st_ino;
+
+    int failures = 0;
+    const Platform::StandIn fullDisk([&](Platform &services) {
+        services.nameAt = [&, real = services.nameAt](int file, int folder, const QByteArray &name) {
+            if (failNaming && failures == 0) {
+                ++failures;
+                errno = error;
+                return -1;
+            }
+            return real(file, folder, name);
+        };
+        services.writeAt = [&, real = services.writeAt](int file, qint64 offset,
+                                                        QByteArrayView bytes) -> qint64 {
+            if (!failNaming && failures == 0) {
+                ++failures;
+                errno = error;
+                return -1;
+            }
+            return real(file, offset, bytes);
         };
     });
-    QCOMPARE(save(target), u"Cannot write file %1:\nNo space left on device"_s.arg(target));
-    QCOMPARE(namings, 1); // this folder makes unnamed files: the save used one
-    QCOMPARE(readAll(target), kOld);
+    const QString message = save(target);
+
+    QCOMPARE(message, report.isEmpty() ? QString() : u"Cannot write file %1:\n%2"_s.arg(target, report));
+    QCOMPARE(failures, 1);
+    QCOMPARE(readAll(target), expected);
+    QCOMPARE(statOf(target).st_ino, inode); // the same file, in every case
     QCOMPARE(entries(m_dir->path()), QStringList{u"UserSettingsCode"_s});
 }
 
-void FilesTest::linkStaysALink()
+void FilesTest::linksLeadWhereTheKernelSays_data()
 {
-    QVERIFY(QDir(m_dir->path()).mkdir(u"real"_s));
-    QVERIFY(writeFile(m_dir->filePath(u"real/file"_s), kOld));
-    const QString link = m_dir->filePath(u"link"_s);
-    QVERIFY(QFile::link(u"real/file"_s, link));
+    QTest::addColumn<QStringList>("folders");
+    QTest::addColumn<QStringList>("links"); // "name>target"
+    QTest::addColumn<QStringList>("oldFiles");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("saved"); // the file that must get the bytes
 
-    QCOMPARE(save(link), QString());
-    QVERIFY(S_ISLNK(modeOf(link)));
-    QCOMPARE(readAll(m_dir->filePath(u"real/file"_s)), kNew);
-    QCOMPARE(entries(m_dir->filePath(u"real"_s)), QStringList{u"file"_s});
+    QTest::newRow("a link") << QStringList{u"real"_s} << QStringList{u"link>real/file"_s}
+                            << QStringList{u"real/file"_s} << u"link"_s << u"real/file"_s;
+    QTest::newRow("a link to a file not made yet")
+        << QStringList{u"real"_s} << QStringList{u"link>real/file"_s} << QStringList{} << u"link"_s
+        << u"real/file"_s;
+    QTest::newRow("a chain of two links")
+        << QStringList{u"real"_s} << QStringList{u"first>second"_s, u"second>real/file"_s}
+        << QStringList{u"real/file"_s} << u"first"_s << u"real/file"_s;
+    // ".." is the parent of the folder the link really stands in (d/deep),
+    // not of the path as written (d): a decoy stands at d/real.
+    const QStringList climbing{u"d/alias>deep/sub"_s, u"d/deep/sub/UserSettingsCode>../real"_s};
+    QTest::newRow("a link climbing out of a linked folder, a decoy on the way")
+        << QStringList{u"d/deep/sub"_s} << climbing << QStringList{u"d/deep/real"_s, u"d/real"_s}
+        << u"d/alias/UserSettingsCode"_s << u"d/deep/real"_s;
+    QTest::newRow("the same, the file not made yet")
+        << QStringList{u"d/deep/sub"_s} << climbing << QStringList{u"d/real"_s}
+        << u"d/alias/UserSettingsCode"_s << u"d/deep/real"_s;
 }
 
-void FilesTest::linkToAMissingFileMakesIt()
+// A link stays a link and the file it leads to, as the kernel follows it,
+// gets the bytes; every other file keeps its own.
+void FilesTest::linksLeadWhereTheKernelSays()
 {
-    QVERIFY(QDir(m_dir->path()).mkdir(u"real"_s));
-    const QString link = m_dir->filePath(u"link"_s);
-    QVERIFY(QFile::link(u"real/file"_s, link));
+    QFETCH(QStringList, folders);
+    QFETCH(QStringList, links);
+    QFETCH(QStringList, oldFiles);
+    QFETCH(QString, chosen);
+    QFETCH(QString, saved);
+    const QDir dir(m_dir->path());
+    for (const QString &folder : folders)
+        QVERIFY(dir.mkpath(folder));
+    for (const QString &link : links)
+        QVERIFY(QFile::link(link.section(u'>', 1), dir.filePath(link.section(u'>', 0, 0))));
+    for (const QString &file : oldFiles)
+        QVERIFY(writeFile(dir.filePath(file), kOld));
+    QStringList expectedTree = tree(dir.path());
+    if (!expectedTree.contains(saved)) {
+        expectedTree << saved;
+        expectedTree.sort();
+    }
 
-    QCOMPARE(save(link), QString());
-    QVERIFY(S_ISLNK(modeOf(link)));
-    QCOMPARE(readAll(m_dir->filePath(u"real/file"_s)), kNew);
+    QCOMPARE(save(dir.filePath(chosen)), QString());
+    QCOMPARE(readAll(dir.filePath(saved)), kNew);
+    for (const QString &file : oldFiles)
+        if (file != saved)
+            QVERIFY2(readAll(dir.filePath(file)) == kOld, qPrintable(file + u" changed"_s));
+    for (const QString &link : links)
+        QVERIFY(S_ISLNK(modeOf(dir.filePath(link.section(u'>', 0, 0)))));
+    QCOMPARE(tree(dir.path()), expectedTree);
+}
+
+void FilesTest::modeIsKept_data()
+{
+    QTest::addColumn<uint>("mode");
+
+    QTest::newRow("0640") << 0640u;
+    // A write by a process that may not keep set-id bits (the owner, not
+    // root) takes them away: they are given again after it.
+    QTest::newRow("set-user-ID, 04755") << 04755u;
 }
 
 void FilesTest::modeIsKept()
 {
+    QFETCH(uint, mode);
     const QString target = m_dir->filePath(u"UserSettingsCode"_s);
     QVERIFY(writeFile(target, kOld));
-    QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0640), 0);
+    QCOMPARE(::chmod(QFile::encodeName(target).constData(), mode), 0);
     QCOMPARE(save(target), QString());
-    QCOMPARE(modeOf(target) & 07777, mode_t(0640));
+    QCOMPARE(modeOf(target) & 07777, mode_t(mode));
+}
+
+void FilesTest::attributesAreKept_data()
+{
+    QTest::addColumn<QByteArray>("attribute"); // set on the old file
+    QTest::addColumn<QByteArray>("folderAcl"); // the folder's default ACL
+
+    QTest::newRow("a user.* attribute") << QByteArray("user.origin") << QByteArray();
+    QTest::newRow("an ACL entry") << QByteArray("acl") << QByteArray();
+    // The new file would inherit the folder's default ACL: the old file
+    // had none, so neither does the saved one.
+    QTest::newRow("none, in a folder with a default ACL")
+        << QByteArray() << QByteArray("u::rwx,g::r-x,o::---,u:0:rw-,m::rwx");
+}
+
+// Extended attributes and the ACL go with the file when it is saved over
+// by a new one, for any user.
+void FilesTest::attributesAreKept()
+{
+    QFETCH(QByteArray, attribute);
+    QFETCH(QByteArray, folderAcl);
+    const QString target = m_dir->filePath(u"UserSettingsCode"_s);
+    const QByteArray file = QFile::encodeName(target);
+    QVERIFY(writeFile(target, kOld));
+    if (attribute == "user.origin"
+        && ::setxattr(file.constData(), attribute.constData(), "the player's stick", 18, 0) != 0)
+        QSKIP(qPrintable(u"this file system takes no user.* attributes: "_s + qt_error_string(errno)));
+    const auto setAcl = [](const QByteArray &path, acl_type_t type, const char *text) {
+        acl_t acl = acl_from_text(text);
+        const bool set = acl && acl_set_file(path.constData(), type, acl) == 0;
+        acl_free(acl);
+        return set;
+    };
+    if (attribute == "acl" && !setAcl(file, ACL_TYPE_ACCESS, "u::rw-,g::r--,o::---,u:0:rw-,m::rw-"))
+        QSKIP(qPrintable(u"this file system takes no ACL: "_s + qt_error_string(errno)));
+    if (!folderAcl.isEmpty()
+        && !setAcl(QFile::encodeName(m_dir->path()), ACL_TYPE_DEFAULT, folderAcl.constData()))
+        QSKIP(qPrintable(u"this file system takes no ACL: "_s + qt_error_string(errno)));
+    const QStringList before = attributesOf(target);
+    const ino_t inode = statOf(target).st_ino;
+
+    QCOMPARE(save(target), QString());
+    QCOMPARE(readAll(target), kNew);
+    QVERIFY(statOf(target).st_ino != inode); // saved by a new file
+    QCOMPARE(attributesOf(target), before);
+}
+
+// An owner or group the new file cannot be given (here the system says
+// no): the old file keeps them, saved in place.
+void FilesTest::ownerThatCannotBeGivenBackIsSavedInPlace()
+{
+    const QString target = m_dir->filePath(u"UserSettingsCode"_s);
+    QVERIFY(writeFile(target, kOld));
+    const ino_t inode = statOf(target).st_ino;
+    int asked = 0;
+    const Platform::StandIn otherOwner([&](Platform &services) {
+        services.changeOwner = [&](int, uid_t, gid_t) {
+            ++asked;
+            errno = EPERM;
+            return -1;
+        };
+    });
+    QCOMPARE(save(target), QString());
+    QCOMPARE(asked, 1);
+    QCOMPARE(readAll(target), kNew);
+    QCOMPARE(statOf(target).st_ino, inode);
+    QCOMPARE(entries(m_dir->path()), QStringList{u"UserSettingsCode"_s});
+}
+
+void FilesTest::folderSync_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("report");
+
+    // File systems that cannot sync a folder have nothing there to sync.
+    QTest::newRow("not supported (FUSE)") << int(EOPNOTSUPP) << QString();
+    QTest::newRow("invalid (some network file systems)") << int(EINVAL) << QString();
+    QTest::newRow("it fails")
+        << int(EIO)
+        << u"The file was saved, but its folder could not be synced to disk "
+           "(Input/output error): a power cut now could bring back the old file or none."_s;
+}
+
+void FilesTest::folderSync()
+{
+    QFETCH(int, error);
+    QFETCH(QString, report);
+    const QString target = m_dir->filePath(u"UserSettingsCode"_s);
+    QVERIFY(writeFile(target, kOld));
+    const Platform::StandIn folderSync([&](Platform &services) {
+        services.syncToDisk = [&, real = services.syncToDisk](int handle) {
+            struct stat st
+            {
+            };
+            if (::fstat(handle, &st) == 0 && S_ISDIR(st.st_mode)) {
+                errno = error;
+                return -1;
+            }
+            return real(handle);
+        };
+    });
+    QCOMPARE(save(target), report.isEmpty() ? QString() : u"Cannot write file %1:\n%2"_s.arg(target, report));
+    QCOMPARE(readAll(target), kNew);
+    QCOMPARE(entries(m_dir->path()), QStringList{u"UserSettingsCode"_s});
+}
+
+// After the rename the folder is synced, then the file itself: FAT writes
+// a file's entry with the file, and lost it after a power cut when only
+// the folder was synced.
+void FilesTest::theNewNameIsSyncedFolderThenFile()
+{
+    const QString target = m_dir->filePath(u"UserSettingsCode"_s);
+    QVERIFY(writeFile(target, kOld));
+    QStringList synced;
+    const Platform::StandIn recorder([&](Platform &services) {
+        services.syncToDisk = [&, real = services.syncToDisk](int handle) {
+            struct stat st
+            {
+            };
+            ::fstat(handle, &st);
+            const bool named = statOf(target).st_ino == st.st_ino;
+            synced << (S_ISDIR(st.st_mode) ? u"the folder"_s : named ? u"the file, renamed"_s : u"a file"_s);
+            return real(handle);
+        };
+    });
+    QCOMPARE(save(target), QString());
+    QCOMPARE(synced, (QStringList{u"the folder"_s, u"the file, renamed"_s}));
+}
+
+void FilesTest::pathLongerThanTheSystemNames_data()
+{
+    QTest::addColumn<bool>("existing");
+
+    QTest::newRow("a new file") << false;
+    QTest::newRow("over an old file") << true;
+}
+
+// A path longer than the system can name whole could still be reached a
+// step at a time (here from a working folder that deep), but nothing else
+// would find the file there: refused, before anything is written.
+void FilesTest::pathLongerThanTheSystemNames()
+{
+    QFETCH(bool, existing);
+    const DeepWorkingFolder deep(m_dir->path());
+    QVERIFY(deep.made());
+    if (existing)
+        QVERIFY(writeFile(u"UserSettingsCode"_s, kOld));
+
+    const QString message = save(u"UserSettingsCode"_s);
+    QVERIFY2(message.startsWith(u"Cannot create file "_s) && message.endsWith(u":\nFile name too long"_s),
+             qPrintable(message));
+    QCOMPARE(readAll(u"UserSettingsCode"_s), existing ? kOld : QByteArray("(none)"));
+    QCOMPARE(entries(u"."_s), existing ? QStringList{u"UserSettingsCode"_s} : QStringList{});
 }
 
 QTEST_GUILESS_MAIN(FilesTest)

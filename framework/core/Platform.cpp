@@ -78,6 +78,8 @@ Platform Platform::real()
     services.renameAt = [](int folder, const QByteArray &from, const QByteArray &to) {
         return ::renameat(folder, from.constData(), folder, to.constData());
     };
+    services.changeOwner = [](int file, uid_t owner, gid_t group) { return ::fchown(file, owner, group); };
+    services.syncToDisk = [](int handle) { return ::fsync(handle); };
     services.decodePicture = &decodeWithQt;
     services.executablePath = [] { return QCoreApplication::applicationFilePath(); };
     services.mayCreate = [](const std::type_info &) { return true; };

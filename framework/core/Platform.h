@@ -9,15 +9,16 @@
 
 #include <functional>
 #include <memory>
+#include <sys/types.h>
 #include <typeinfo>
 
 namespace framework {
 
 // The services the program takes from outside itself: the person at the
 // screen (where to save, the report of an error), the disk (the writes of
-// a file's bytes, its naming and its rename into place, the picture
-// decoder), the process (where its executable is) and object creation,
-// which may give none.
+// a file's bytes, its owner, its naming and its rename into place, the sync
+// of its folder, the picture decoder), the process (where its executable
+// is) and object creation, which may give none.
 //
 // Product code asks for each through Platform::current(), so every call that
 // a test may answer in the world's place reads as one. Tests and benchmarks
@@ -39,6 +40,12 @@ public:
     // Renames one entry of an open folder over another, as the system's
     // renameat does: 0, or -1 with errno set.
     std::function<int(int folder, const QByteArray &from, const QByteArray &to)> renameAt;
+    // Gives an open file an owner and a group (-1 keeps one), as the
+    // system's fchown does: 0, or -1 with errno set.
+    std::function<int(int file, uid_t owner, gid_t group)> changeOwner;
+    // Writes out what an open file or folder holds, entries included, as
+    // the system's fsync does: 0, or -1 with errno set.
+    std::function<int(int handle)> syncToDisk;
     // A picture file's pixels; a null pixmap when it cannot be read as one.
     std::function<QPixmap(const QString &path)> decodePicture;
     // The running program's executable as the system names it; empty if

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "SaveFailure.h"
+#include "SaveMethod.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -11,40 +12,39 @@
 
 #include <memory>
 
-#include <sys/stat.h>
-
 namespace framework {
 
 // A binary file being written: a stream whose bytes are saved at close(),
 // after which the file holds the old bytes or the new ones, and is still
 // the file it was.
 //
-// Where it can, the save writes a temporary file in the target's folder (an
-// unnamed one where the file system offers it, else one with a short
-// fixed-length name, so that any name the file system accepts can be saved
-// over), gives it everything the old file had (owner, group, extended
-// attributes and ACL, permission bits), writes, syncs and closes it,
+// The file is the one the kernel names: the path is opened, not parsed, so
+// every link is followed from the folder it really stands in and only where
+// the kernel's link protections let this process follow it. A link stays a
+// link and its final target gets the bytes (made, if it is not there yet,
+// where the kernel makes it); only a regular file is ever saved over (never
+// a device, a pipe or a socket).
+//
+// SaveMethod decides how the bytes go down. Mostly: a temporary file in the
+// target's folder (an unnamed one where the file system offers it, else one
+// with a short fixed-length name, so that any name the file system accepts
+// can be saved over) is given everything the old file had (owner, group,
+// extended attributes and ACL, permission bits), written, synced and closed,
 // checking each step (a network file system may report a lost upload only
-// at its close), then renames it over the target and syncs the folder. Until
-// the rename the target is untouched; a stream dropped before close()
-// leaves no temporary file.
-//
-// A new file cannot be all the old one was when the old one has other hard
-// links, when its owner or group cannot be given back, when an attribute
-// cannot be copied, or when the folder refuses new files. Then the file is
-// saved in place, as text editors do: the space is reserved before the
-// first byte changes, and if a step fails the old bytes, kept in memory,
-// are put back. A crash midway through such a save can leave the file cut
-// short.
-//
-// A symbolic link stays a link and its target gets the bytes; only a
-// regular file is ever saved over (never a device, a pipe or a socket).
+// at its close), then renamed over the target, and the folder and the file
+// are synced. Until the rename the target is untouched; a stream dropped
+// before close() leaves no temporary file. Otherwise the file is saved in
+// place: the space is reserved before the first byte changes, and if a step
+// fails the old bytes, kept in memory, are put back. A crash midway through
+// such a save can leave the file cut short. Either way the permission bits
+// are given again after the last write, which takes the set-id bits away.
 //
 // Every failure is kept as one SaveFailure, whose message is what the user
-// is shown; once failed, the stream stays failed. The three calls whose
-// failures a local disk cannot be made to show on demand (the write of the
-// bytes, the naming of the unnamed file and the rename) go through
-// Platform::current(); the rest are the system's, called directly.
+// is shown; once failed, the stream stays failed. The calls whose failures
+// a local disk cannot be made to show on demand (the write of the bytes,
+// the owner, the naming of the unnamed file, the rename and the folder's
+// sync) go through Platform::current(); the rest are the system's, called
+// directly.
 class BinaryStream
 {
 public:
@@ -70,29 +70,33 @@ private:
     explicit BinaryStream(const QString &path);
     [[noreturn]] void raise() const;
     void prepare(const QString &path);
+    bool locate(const QString &path);
+    bool locateIn(const QByteArray &realPath, const struct stat &file);
+    bool locateNew(const QString &path, const QByteArray &given);
+    bool proceed(SaveMethod::Way way, int error);
     int openTemporary();
     void dropTemporary();
     bool keepsWhatTheFileWas();
+    bool keepSetIdBits(bool required) const;
     void prepareInPlace();
     bool commitReplacing();
+    int nameNewFile();
     bool renameOverTarget(const struct stat &made);
+    bool syncNewName();
     bool commitInPlace();
     bool putOldBytesBack();
     bool fail(SaveFailure::Step step, const QString &reason);
 
     State m_state = State::Open;
     SaveFailure m_failure;
-    QByteArray m_fileName; // the target's name in its folder, links followed
-    int m_folder = -1;
-    int m_file = -1;
-    bool m_exists = false;
-    struct stat m_old
-    {
-    };                     // the file saved over, when it exists
-    QByteArray m_tempName; // the temporary file's name, once it has one
-    bool m_inPlace = false;
-    QByteArray m_oldBytes; // in place: what the file held
-    QByteArray m_bytes;    // the new contents, handed to the disk at close()
+    SaveMethod::Target m_target;
+    SaveMethod::Way m_way = SaveMethod::Way::Replace;
+    int m_old = -1;         // the file saved over, open for reading
+    int m_file = -1;        // the file being written
+    int m_pendingError = 0; // the new file could not be made for want of room
+    QByteArray m_tempName;  // the temporary file's name, once it has one
+    QByteArray m_oldBytes;  // in place: what the file held
+    QByteArray m_bytes;     // the new contents, handed to the disk at close()
 };
 
 } // namespace framework

@@ -4,8 +4,9 @@
 # The save on the file systems people save to: each mounted for real, each
 # saved to with a new name and over an existing file, then the bytes, the
 # files left beside the target and what the user was shown are checked.
-# Prints the matrix it ran. Needs root, loop devices and /dev/fuse; in CI
-# (CI=true) a mount that cannot be made fails the test instead of skipping.
+# Prints the matrix it ran. Needs root, loop devices and /dev/fuse; without
+# them it exits 77, which CTest counts as skipped, but in CI (CI=true) a
+# mount that cannot be made fails the test.
 # Usage: matrix.sh SAVE_PROBE
 set -euo pipefail
 probe="$(realpath "$1")"
@@ -19,8 +20,11 @@ chmod 755 "$WORK"
 MOUNTS=()     # mounted folders, unmounted in reverse order at the end
 FUSE_PIDS=()
 LOOPS=()      # loop devices attached by hand, detached at the end
+PROTECTIONS=() # the kernel's link protections as they were, put back at the end
 cleanup() {
     local i
+    [ "${#PROTECTIONS[@]}" -eq 2 ] && echo "${PROTECTIONS[0]}" >/proc/sys/fs/protected_symlinks \
+        && echo "${PROTECTIONS[1]}" >/proc/sys/fs/protected_regular
     for ((i = ${#MOUNTS[@]} - 1; i >= 0; i--)); do
         umount "${MOUNTS[i]}" 2>/dev/null || umount -l "${MOUNTS[i]}" 2>/dev/null || true
     done
@@ -36,7 +40,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-[ "$(id -u)" -eq 0 ] || { echo "SKIP: mounting needs root"; exit 0; }
+[ "$(id -u)" -eq 0 ] || { echo "SKIP: mounting needs root"; exit 77; }
 
 cannot() {
     if [ "${CI:-}" = true ]; then
@@ -44,7 +48,7 @@ cannot() {
         exit 1
     fi
     echo "SKIP: $*"
-    exit 0
+    exit 77
 }
 
 poll() { # poll SECONDS COMMAND...
@@ -157,6 +161,20 @@ both xfs "$WORK/xfs"
 mount_image btrfs 128 "$WORK/btrfs"
 both btrfs "$WORK/btrfs"
 
+# A folder that refuses new names (immutable), or that keeps every name it
+# has (append-only): a writable file in it is saved in place, and a new one
+# in an append-only folder is added under its own name.
+for fs in ext4 xfs btrfs; do
+    flagged="$WORK/$fs/flagged"
+    mkdir -p "$flagged" && printf '%s' "$OLD" >"$flagged/UserSettingsCode"
+    chattr +i "$flagged" || cannot "chattr +i failed on $fs"
+    check "$fs, an immutable folder (in place)" "$flagged" UserSettingsCode over saved
+    chattr -i "$flagged" && chattr +a "$flagged"
+    check "$fs, an append-only folder (in place)" "$flagged" UserSettingsCode over saved
+    check "$fs, an append-only folder" "$flagged" UserSettingsCode-new new saved
+    chattr -a "$flagged" && rm -rf "$flagged"
+done
+
 mkdir -p "$WORK/tmpfs"
 mount -t tmpfs -o size=1m tmpfs "$WORK/tmpfs" || cannot "cannot mount tmpfs"
 MOUNTS+=("$WORK/tmpfs")
@@ -191,7 +209,9 @@ mkdir -p "$WORK/full-tmpfs"
 mount -t tmpfs -o size=64k tmpfs "$WORK/full-tmpfs" && MOUNTS+=("$WORK/full-tmpfs") || cannot "cannot mount tmpfs"
 printf '%s' "$OLD" >"$WORK/full-tmpfs/UserSettingsCode"
 dd if=/dev/zero of="$WORK/full-tmpfs/filler" bs=4k 2>/dev/null || true
-check "tmpfs, full" "$WORK/full-tmpfs" UserSettingsCode over "write|No space left on device"
+# No room for a second copy, but the old file's page takes the new bytes.
+check "tmpfs, full (in place)" "$WORK/full-tmpfs" UserSettingsCode over saved
+check "tmpfs, full" "$WORK/full-tmpfs" UserSettingsCode-new new "write|No space left on device"
 mount_image ext4 8 "$WORK/full-ext4"
 mkdir -m 755 "$WORK/full-ext4/locked" # root's: nobody may not make files in it
 printf '%s' "$OLD" | tee "$WORK/full-ext4/UserSettingsCode" >"$WORK/full-ext4/locked/UserSettingsCode"
@@ -201,6 +221,7 @@ for filler in filler filler2; do
     dd if=/dev/zero of="$WORK/full-ext4/$filler" bs=1k 2>/dev/null || true
     sync
 done
+# The old file's one 1 KiB block cannot take the 1266 bytes either.
 check "ext4, full" "$WORK/full-ext4" UserSettingsCode over "write|No space left on device"
 
 # In place: a file nobody may write in a folder nobody may not. ext4
@@ -208,6 +229,21 @@ check "ext4, full" "$WORK/full-ext4" UserSettingsCode over "write|No space left 
 as_nobody=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 check "ext4, full, in place (nobody)" "$WORK/full-ext4/locked" UserSettingsCode over \
     "write|No space left on device The file still holds what it held before." "${as_nobody[@]}"
+
+# Full for users (the blocks kept for root, as a quota would): the player's
+# old file's 4 KiB block takes the new bytes, in place; root still has room
+# for a second copy.
+mount_image ext4 16 "$WORK/user-full" -b 4096 -m 50
+install -d -o nobody -g nogroup "$WORK/user-full/player"
+printf '%s' "$OLD" >"$WORK/user-full/player/UserSettingsCode"
+chown nobody:nogroup "$WORK/user-full/player/UserSettingsCode"
+for filler in filler filler2; do
+    "${as_nobody[@]}" dd if=/dev/zero of="$WORK/user-full/player/$filler" bs=4k 2>/dev/null || true
+    sync
+done
+check "ext4, full for users (nobody, in place)" "$WORK/user-full/player" UserSettingsCode over saved \
+    "${as_nobody[@]}"
+check "ext4, full for users (root)" "$WORK/user-full/player" UserSettingsCode over saved
 
 # A read-only mount.
 printf '%s' "$OLD" >"$WORK/ext4/UserSettingsCode"
@@ -275,10 +311,68 @@ kept "ext4, same, saved by nobody (in place)" "$keep" "${as_nobody[@]}"
 fresh "$keep" && setfattr -n user.origin -v "the player's stick" "$keep/UserSettingsCode" \
     && setfacl -m u:1000:rw "$keep/UserSettingsCode" || cannot "cannot set an xattr or an ACL on ext4"
 kept "ext4, a user.* xattr and an ACL entry" "$keep"
+# The owner's own write takes the set-id bits away; they are given back.
+fresh "$keep" && chown nobody:nogroup "$keep" "$keep/UserSettingsCode" && chmod 4755 "$keep/UserSettingsCode"
+kept "ext4, 4755, saved by its owner (nobody)" "$keep" "${as_nobody[@]}"
+fresh "$keep" && chown nobody:nogroup "$keep" "$keep/UserSettingsCode" && chmod 4755 "$keep/UserSettingsCode"
+ln "$keep/UserSettingsCode" "$keep/other-name"
+kept "ext4, same, a second link (in place)" "$keep" "${as_nobody[@]}"
 rm -rf "$keep"
 
+# saved_where LABEL CHOSEN SAVED EXPECT [OTHER...]: one save of CHOSEN that
+# must leave the bind file in SAVED (or, with EXPECT a reason, refuse with
+# it and leave SAVED old), every OTHER file old and every link a link.
+saved_where() {
+    local label="$1" chosen="$2" saved="$3" expect="$4"
+    shift 4
+    local saw ok=true
+    saw="$("$probe" "$chosen" 2>&1 | tr '\n' ' ' | sed 's/ $//')" || true
+    row "$label" over "${saw//$chosen/FILE}" "$(what_is "$saved")" none
+    if [ "$expect" = saved ]; then
+        [ "$saw" = saved ] && [ "$(what_is "$saved")" = new ] || ok=false
+    else
+        [[ "$saw" == *"Cannot create file $chosen: $expect" ]] && [ "$(what_is "$saved")" = old ] || ok=false
+    fi
+    for other in "$@"; do
+        [ "$(what_is "$other")" = old ] || ok=false
+    done
+    [ -L "$chosen" ] || ok=false
+    if [ "$ok" = false ]; then
+        failures=$((failures + 1))
+        echo "FAIL: $label: the user saw: $saw; $saved: $(what_is "$saved")" >&2
+        for other in "$@"; do echo "  $other: $(what_is "$other")" >&2; done
+        ls -lR "$(dirname "$saved")" >&2
+    fi
+}
+
+# A link that climbs out with "..": the parent of the folder it really
+# stands in (deep), not of the path as written; a decoy stands on the way.
+links="$WORK/ext4/links"
+mkdir -p "$links/deep/sub" && ln -s deep/sub "$links/alias" && ln -s ../real "$links/deep/sub/UserSettingsCode"
+printf '%s' "$OLD" >"$links/deep/real" && printf '%s' "$OLD" >"$links/real"
+saved_where "ext4, a link climbing out of a linked folder" "$links/alias/UserSettingsCode" "$links/deep/real" \
+    saved "$links/real"
+rm -rf "$links"
+
+# The kernel's link protections, on as Debian turns them on: root may not
+# follow another user's link in a sticky world-writable folder, nor open
+# another user's file there as a file it may create.
+PROTECTIONS=("$(cat /proc/sys/fs/protected_symlinks)" "$(cat /proc/sys/fs/protected_regular)")
+{ echo 1 >/proc/sys/fs/protected_symlinks && echo 1 >/proc/sys/fs/protected_regular; } 2>/dev/null \
+    || cannot "cannot turn the kernel's link protections on"
+sticky="$WORK/ext4/sticky" victim="$WORK/ext4/victim"
+mkdir -m 1777 "$sticky" && printf '%s' "$OLD" >"$victim"
+"${as_nobody[@]}" ln -s "$victim" "$sticky/UserSettingsCode"
+saved_where "another user's link in a sticky folder, as root" "$sticky/UserSettingsCode" "$victim" \
+    "Permission denied"
+rm "$sticky/UserSettingsCode"
+"${as_nobody[@]}" sh -c "printf '%s' '$OLD' >'$sticky/UserSettingsCode'"
+check "another user's file in a sticky folder, as root" "$sticky" UserSettingsCode over "create|Permission denied"
+rm -rf "$sticky" "$victim"
+
 # A full path longer than the system can name whole (PATH_MAX): refused
-# before anything is written, the file saved over as it was.
+# before anything is written, the file saved over as it was; and the same
+# path reached from a working folder that deep.
 deep="$WORK/ext4" part="$(printf 'd%.0s' $(seq 200))"
 for _ in $(seq 21); do deep="$deep/$part"; done
 (cd "$WORK/ext4" && for _ in $(seq 21); do mkdir -p "$part"; cd "$part"; done; printf '%s' "$OLD" >UserSettingsCode)
@@ -287,6 +381,11 @@ held="$(cd "$WORK/ext4" && for _ in $(seq 21); do cd "$part"; done && what_is Us
 row "a path of ${#deep} bytes" over "${saw//$deep\/UserSettingsCode/FILE}" "$held" none
 [[ "$saw" == *"Cannot create file $deep/UserSettingsCode: File name too long" ]] && [ "$held" = old ] \
     || { echo "FAIL: a path over PATH_MAX: $saw; the file: $held" >&2; failures=$((failures + 1)); }
+saw="$(cd "$WORK/ext4" && for _ in $(seq 21); do cd "$part"; done && "$probe" UserSettingsCode 2>&1 | tr '\n' ' ' | sed 's/ $//')" || true
+held="$(cd "$WORK/ext4" && for _ in $(seq 21); do cd "$part"; done && what_is UserSettingsCode)"
+row "the same, relative to it" over "${saw//$deep\/UserSettingsCode/FILE}" "$held" none
+[[ "$saw" == *"File name too long" ]] && [ "$held" = old ] \
+    || { echo "FAIL: a relative path over PATH_MAX: $saw; the file: $held" >&2; failures=$((failures + 1)); }
 rm -rf "${WORK:?}/ext4/$part"
 
 # faultfs: one operation fails once; the rest pass through to $WORK/backing.
