@@ -10,12 +10,14 @@
 #include "export/BindSegment.h"
 #include "framework/controls/BevelButton.h"
 #include "framework/controls/PopupMenu.h"
+#include "framework/core/RemovableVolumes.h"
 #include "framework/gamepad/SdlGamepads.h"
 #include "framework/runtime/Runtime.h"
 #include "window/Window1.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFocusEvent>
@@ -28,7 +30,9 @@
 
 #include <SDL2/SDL.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -111,6 +115,9 @@ private Q_SLOTS:
     void pickFromAList();
     void wholeTaskByPadAlone();
     void startThenBWritesNothing();
+    void aPressesWhatHasTheFocusInTheSaveDialog_data();
+    void aPressesWhatHasTheFocusInTheSaveDialog();
+    void toAStickMountedWhileTheDialogIsOpen();
     void saveOverAFileAnsweredByThePad();
     void reportOfAFailedSaveAnsweredByThePad();
     void twoStartsInOnePumpOpenOneDialog();
@@ -145,6 +152,9 @@ void GamepadTest::initTestCase()
     QVERIFY(m_dir->isValid());
     // The save dialog's own settings, and the folder it opens at.
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir->filePath(u"config"_s)));
+    // The home folder the dialog's sidebar offers, kept apart too.
+    QVERIFY(QDir(m_dir->path()).mkpath(u"home"_s));
+    qputenv("HOME", QFile::encodeName(m_dir->filePath(u"home"_s)));
     m_runtime = std::make_unique<framework::Runtime>(nullptr);
     m_window = std::make_unique<OpenWindow>();
     (*m_window)->show();
@@ -443,6 +453,154 @@ void GamepadTest::startThenBWritesNothing()
     };
     run(script);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), before);
+}
+
+void GamepadTest::aPressesWhatHasTheFocusInTheSaveDialog_data()
+{
+    QTest::addColumn<QString>("part");   // the part of the dialog focused
+    QTest::addColumn<QString>("folder"); // where the dialog then stands; empty: closed
+    QTest::addColumn<bool>("saved");
+
+    QTest::newRow("Parent Directory goes up") << u"toParentButton"_s << u"parent"_s << false;
+    QTest::newRow("Cancel cancels") << u"Cancel"_s << QString() << false;
+    QTest::newRow("a folder in the list is opened") << u"list"_s << u"sub"_s << false;
+    QTest::newRow("a place in the sidebar is opened, nothing saved") << u"sidebar"_s << u"home"_s << false;
+    QTest::newRow("the name field saves") << u"fileNameEdit"_s << QString() << true;
+}
+
+// A does to the focused part of the save dialog what Return or Space does,
+// and nothing else: only the name field saves.
+void GamepadTest::aPressesWhatHasTheFocusInTheSaveDialog()
+{
+    QFETCH(QString, part);
+    QFETCH(QString, folder);
+    QFETCH(bool, saved);
+    const QString target = m_dir->filePath(u"UserSettingsCode"_s);
+    QFile::remove(target);
+    QVERIFY(QDir(m_dir->path()).mkpath(u"sub"_s));
+    const QString home = QDir::homePath();
+    QFile::remove(home + u"/UserSettingsCode"_s);
+    const QString expected = folder == u"parent"_s ? QFileInfo(m_dir->path()).canonicalPath()
+                             : folder == u"sub"_s  ? QDir(m_dir->filePath(u"sub"_s)).canonicalPath()
+                             : folder == u"home"_s ? QDir::home().canonicalPath()
+                                                   : QString();
+
+    QString standing = u"(not seen)"_s;
+    Script script{
+        [&] { return tap(*m_pad, SDL_CONTROLLER_BUTTON_START), true; },
+        [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return false;
+            if (QDir(dialog->directory()) != QDir(m_dir->path()))
+                dialog->setDirectory(m_dir->path()); // not where an earlier case left it
+            QWidget *focus = nullptr;
+            if (part == u"Cancel"_s) {
+                focus = dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel);
+            } else if (part == u"list"_s) {
+                // The folder list shown, in detail or as a list.
+                auto *list = dialog->findChild<QAbstractItemView *>(u"treeView"_s);
+                if (!list->isVisible())
+                    list = dialog->findChild<QAbstractItemView *>(u"listView"_s);
+                const QModelIndexList sub = list->model()->match(
+                    list->model()->index(0, 0, list->rootIndex()), Qt::DisplayRole, u"sub"_s);
+                if (sub.isEmpty())
+                    return false; // the folder is still being read
+                // Where the d-pad would have gone, the focus in the list.
+                list->setFocus(Qt::TabFocusReason);
+                list->setCurrentIndex(sub.constFirst());
+                focus = list;
+            } else if (part == u"sidebar"_s) {
+                // A row chosen is gone to at once; A there opens it again
+                // and saves nothing (Return would reach the Save button).
+                auto *sidebar = dialog->findChild<QAbstractItemView *>(part);
+                sidebar->setCurrentIndex(sidebar->model()->index(sidebar->model()->rowCount() - 1, 0));
+                focus = sidebar;
+            } else {
+                focus = dialog->findChild<QWidget *>(part);
+            }
+            focus->setFocus(Qt::TabFocusReason);
+            return QApplication::focusWidget() == focus;
+        },
+        tapIn<QFileDialog>(SDL_CONTROLLER_BUTTON_A),
+        [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return standing = QString(), true;
+            standing = dialog->directory().canonicalPath();
+            if (standing != expected)
+                return false;
+            dialog->reject();
+            return true;
+        },
+        [] { return !QApplication::activeModalWidget(); },
+    };
+    run(script);
+    QCOMPARE(standing, expected);
+    QCOMPARE(QFile::exists(target), saved);
+    QVERIFY(!QFile::exists(home + u"/UserSettingsCode"_s));
+}
+
+// From Start to the bind file on a USB stick mounted while the dialog is
+// open, in the presses the README's route gives: Start, LB, LB, Down, RB,
+// RB, A. The stick is a tmpfs mounted where the desktop mounts sticks.
+void GamepadTest::toAStickMountedWhileTheDialogIsOpen()
+{
+    if (::geteuid() != 0)
+        QSKIP("mounting a file system needs root");
+    const QString stick = framework::RemovableVolumes::defaultRoots().constFirst() + u"/PADBINDER-TEST"_s;
+    const bool rootMade = !QFileInfo::exists(QFileInfo(stick).path());
+    QVERIFY(QDir().mkpath(stick));
+    const auto removeStick = qScopeGuard([&] {
+        ::umount2(QFile::encodeName(stick).constData(), MNT_DETACH);
+        QDir().rmdir(stick);
+        if (rootMade)
+            QDir().rmdir(QFileInfo(stick).path());
+    });
+
+    int presses = 0;
+    const auto press = [&](SDL_GameControllerButton button) {
+        return [&, button] {
+            if (!dialogUp<QFileDialog>())
+                return false;
+            ++presses;
+            tap(*m_pad, button);
+            return true;
+        };
+    };
+    QString mountError;
+    const auto listed = [&] {
+        auto *sidebar = QApplication::activeModalWidget()->findChild<QAbstractItemView *>(u"sidebar"_s);
+        for (int row = 0; row < sidebar->model()->rowCount(); ++row)
+            if (sidebar->model()->index(row, 0).data(Qt::ToolTipRole).toString() == stick)
+                return true;
+        return false;
+    };
+    Script script{
+        [&] { return ++presses, tap(*m_pad, SDL_CONTROLLER_BUTTON_START), true; },
+        [&] {
+            if (!dialogUp<QFileDialog>())
+                return false;
+            if (::mount("padbinder-test", QFile::encodeName(stick).constData(), "tmpfs", 0, "size=1m") != 0)
+                mountError = qt_error_string(errno);
+            return true;
+        },
+        [&] { return !mountError.isEmpty() || listed(); },
+        press(SDL_CONTROLLER_BUTTON_LEFTSHOULDER),
+        press(SDL_CONTROLLER_BUTTON_LEFTSHOULDER),
+        press(SDL_CONTROLLER_BUTTON_DPAD_DOWN),
+        press(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER),
+        press(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER),
+        press(SDL_CONTROLLER_BUTTON_A),
+        [] { return !QApplication::activeModalWidget(); },
+    };
+    run(script);
+    QVERIFY2(mountError.isEmpty(), qPrintable(mountError));
+    QCOMPARE(presses, 7);
+    QFile saved(stick + u"/UserSettingsCode"_s);
+    QVERIFY2(saved.open(QIODevice::ReadOnly),
+             qPrintable(u"nothing on the stick; the focus: "_s + focusedName()));
+    QCOMPARE(saved.readAll(), padbinder::bindFileContent());
 }
 
 void GamepadTest::saveOverAFileAnsweredByThePad()

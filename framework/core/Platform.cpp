@@ -3,7 +3,10 @@
 
 #include "Platform.h"
 
+#include "RemovableVolumes.h"
+
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -29,6 +32,15 @@ QString askWithFileDialog(const QString &mimeFilter, const QString &suggestedNam
     dialog.setMimeTypeFilters({mimeFilter, everyFile});
     dialog.selectMimeTypeFilter(everyFile);
     dialog.selectFile(suggestedName);
+    // Beside the home folder, the player's USB sticks and other removable
+    // volumes, the latest first, as they come and go while the dialog is
+    // open (Qt's own dialog lists only the home folder and "Computer").
+    RemovableVolumes volumes;
+    const auto listPlaces = [&] {
+        dialog.setSidebarUrls(volumes.urls() << QUrl::fromLocalFile(QDir::homePath()));
+    };
+    listPlaces();
+    QObject::connect(&volumes, &RemovableVolumes::changed, &dialog, listPlaces);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     const QStringList chosen = dialog.selectedFiles();

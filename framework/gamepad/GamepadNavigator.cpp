@@ -4,7 +4,9 @@
 #include "GamepadNavigator.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -21,6 +23,10 @@ namespace {
 
 // A held key repeats after this long, then at the desktop's key rate.
 constexpr int kRepeatDelayMs = 400;
+
+// The role under which a row of Qt's file dialog sidebar holds its place
+// (QUrlModel::UrlRole, a QUrl).
+constexpr int kSidebarUrlRole = Qt::UserRole + 1;
 
 enum class Direction { None, Up, Down, Left, Right };
 
@@ -206,62 +212,85 @@ void GamepadNavigator::repeat()
 
 void GamepadNavigator::act(PadInput input)
 {
-    const Direction direction = directionOf(input);
-
     // An open list takes every key, as it does from the keyboard.
-    if (QWidget *popup = QApplication::activePopupWidget()) {
-        QWidget *target = keyboardTarget(popup);
-        if (direction == Direction::Up || direction == Direction::Down)
-            postKey(target, arrowKey(direction));
-        else if (input == PadInput::A)
+    if (QWidget *popup = QApplication::activePopupWidget())
+        actInList(keyboardTarget(popup), input);
+    else if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget()))
+        actInFileDialog(dialog, input);
+    else if (QWidget *modal = QApplication::activeModalWidget())
+        actInDialog(keyboardTarget(modal), input);
+    else if (QWidget *window = QApplication::activeWindow())
+        actInWindow(window, input);
+}
+
+void GamepadNavigator::actInList(QWidget *list, PadInput input)
+{
+    const Direction direction = directionOf(input);
+    if (direction == Direction::Up || direction == Direction::Down)
+        postKey(list, arrowKey(direction));
+    else if (input == PadInput::A)
+        postKey(list, Qt::Key_Return);
+    else if (input == PadInput::B)
+        postKey(list, Qt::Key_Escape);
+}
+
+// Qt's file dialog: the d-pad within the focused part, the bumpers between
+// parts; A does what Return or Space does to the focused part, without
+// Return's side effect of reaching the dialog's default button (which
+// saved whatever had the focus); B cancels.
+void GamepadNavigator::actInFileDialog(QFileDialog *dialog, PadInput input)
+{
+    QWidget *target = keyboardTarget(dialog);
+    const Direction direction = directionOf(input);
+    if (direction != Direction::None)
+        postKey(target, arrowKey(direction));
+    else if (input == PadInput::RightBumper)
+        postKey(target, Qt::Key_Tab);
+    else if (input == PadInput::LeftBumper)
+        postKey(target, Qt::Key_Backtab, Qt::ShiftModifier);
+    else if (input == PadInput::B)
+        queue([dialog = QPointer<QDialog>(dialog)] {
+            if (dialog)
+                dialog->reject();
+        });
+    else if (input != PadInput::A)
+        return;
+    else if (auto *button = qobject_cast<QAbstractButton *>(target))
+        queueClick(button);
+    else if (auto *view = qobject_cast<QAbstractItemView *>(target))
+        queueOpen(dialog, view);
+    else if (qobject_cast<QComboBox *>(target))
+        postKey(target, Qt::Key_Space); // its list opens
+    else                                // the name field: saves under the name it shows
+        queue([dialog = QPointer<QDialog>(dialog)] {
+            if (dialog)
+                dialog->accept(); // QFileDialog's, which asks before replacing
+        });
+}
+
+// A question or a report: left and right between the buttons, A presses
+// the focused one, B answers as Escape does.
+void GamepadNavigator::actInDialog(QWidget *target, PadInput input)
+{
+    const Direction direction = directionOf(input);
+    if (direction == Direction::Right)
+        postKey(target, Qt::Key_Tab);
+    else if (direction == Direction::Left)
+        postKey(target, Qt::Key_Backtab, Qt::ShiftModifier);
+    else if (input == PadInput::A) {
+        if (auto *button = qobject_cast<QAbstractButton *>(target))
+            queueClick(button);
+        else
             postKey(target, Qt::Key_Return);
-        else if (input == PadInput::B)
-            postKey(target, Qt::Key_Escape);
-        return;
-    }
+    } else if (input == PadInput::B)
+        postKey(target, Qt::Key_Escape);
+}
 
-    if (QWidget *modal = QApplication::activeModalWidget()) {
-        QWidget *target = keyboardTarget(modal);
-        auto *dialog = qobject_cast<QDialog *>(modal);
-        if (qobject_cast<QFileDialog *>(modal)) {
-            if (direction != Direction::None)
-                postKey(target, arrowKey(direction));
-            else if (input == PadInput::RightBumper)
-                postKey(target, Qt::Key_Tab);
-            else if (input == PadInput::LeftBumper)
-                postKey(target, Qt::Key_Backtab, Qt::ShiftModifier);
-            else if (input == PadInput::A)
-                queue([dialog = QPointer<QDialog>(dialog)] {
-                    if (dialog)
-                        dialog->accept();
-                });
-            else if (input == PadInput::B)
-                queue([dialog = QPointer<QDialog>(dialog)] {
-                    if (dialog)
-                        dialog->reject();
-                });
-            return;
-        }
-        if (direction == Direction::Right)
-            postKey(target, Qt::Key_Tab);
-        else if (direction == Direction::Left)
-            postKey(target, Qt::Key_Backtab, Qt::ShiftModifier);
-        else if (input == PadInput::A) {
-            if (auto *button = qobject_cast<QAbstractButton *>(target))
-                queue([button = QPointer<QAbstractButton>(button)] {
-                    if (button && button->isVisible())
-                        button->click();
-                });
-            else
-                postKey(target, Qt::Key_Return);
-        } else if (input == PadInput::B)
-            postKey(target, Qt::Key_Escape);
-        return;
-    }
-
-    QWidget *window = QApplication::activeWindow();
-    if (!window)
-        return;
+// The window: the focus moves between the drop-downs as they stand, A
+// presses the focused one as Space does, Start runs the main command.
+void GamepadNavigator::actInWindow(QWidget *window, PadInput input)
+{
+    const Direction direction = directionOf(input);
     if (direction != Direction::None) {
         QWidget *from = window->focusWidget();
         QWidget *next = from ? neighbour(window, from, direction) : firstInTabOrder(window);
@@ -276,6 +305,30 @@ void GamepadNavigator::act(PadInput input)
             m_hooks.mainCommand();
         });
     }
+}
+
+void GamepadNavigator::queueClick(QAbstractButton *button)
+{
+    queue([button = QPointer<QAbstractButton>(button)] {
+        if (button && button->isVisible() && button->isEnabled())
+            button->click();
+    });
+}
+
+// Opens the folder current in one of the file dialog's views, as Return
+// does: the place of a row of the sidebar, or the entry of the folder list
+// (a file there is saved over, a folder entered).
+void GamepadNavigator::queueOpen(QFileDialog *dialog, QAbstractItemView *view)
+{
+    queue([dialog = QPointer<QFileDialog>(dialog), view = QPointer<QAbstractItemView>(view)] {
+        if (!dialog || !view || !view->currentIndex().isValid())
+            return;
+        const QModelIndex current = view->currentIndex();
+        if (view->objectName() == u"sidebar")
+            dialog->setDirectoryUrl(current.data(kSidebarUrlRole).toUrl());
+        else
+            Q_EMIT view->activated(current);
+    });
 }
 
 void GamepadNavigator::queue(const std::function<void()> &action)

@@ -11,6 +11,9 @@
 #include <functional>
 #include <optional>
 
+class QAbstractButton;
+class QAbstractItemView;
+class QFileDialog;
 class QWidget;
 
 namespace framework {
@@ -24,8 +27,11 @@ namespace framework {
 //    Start runs the window's main command; holding Back and pressing a
 //    control finds that control's widget;
 //  - in an open list: up and down move, A chooses, B closes it unchanged;
-//  - in a file dialog: A accepts, B cancels, the d-pad moves within the
-//    focused part and the bumpers between parts (as Tab and Shift+Tab);
+//  - in a file dialog: the d-pad moves within the focused part and the
+//    bumpers between parts (as Tab and Shift+Tab); A does what Return or
+//    Space does to the focused part (a button is pressed, a folder in the
+//    list or a place in the sidebar opened, the name field or a file saved
+//    to), B cancels;
 //  - in any other dialog (a question, a report): left and right move between
 //    its buttons, A presses the focused one, B answers as Escape does.
 // A held direction repeats as a held key does.
@@ -57,6 +63,12 @@ public:
 
 private:
     void act(PadInput input);
+    void actInList(QWidget *list, PadInput input);
+    void actInFileDialog(QFileDialog *dialog, PadInput input);
+    void actInDialog(QWidget *target, PadInput input);
+    void actInWindow(QWidget *window, PadInput input);
+    void queueClick(QAbstractButton *button);
+    void queueOpen(QFileDialog *dialog, QAbstractItemView *view);
     void repeat();
     void queue(const std::function<void()> &action);
 
