@@ -42,6 +42,11 @@ expect "no display variable" "no X11 or Wayland session found"
 expect "an X11 display that does not answer" 'the X11 display ":87" does not answer' DISPLAY=:87
 expect "a Wayland socket that is not there" 'the Wayland display "padbinder-none"' WAYLAND_DISPLAY=padbinder-none
 expect "a platform plugin that cannot load" 'the Qt platform plugin "nosuch"' QT_QPA_PLATFORM=nosuch DISPLAY=:87
+# Without XDG_RUNTIME_DIR libwayland writes a line of its own while Qt tries.
+expect "Wayland asked for, no XDG_RUNTIME_DIR" 'the Qt platform plugin "wayland"' -u XDG_RUNTIME_DIR \
+    QT_QPA_PLATFORM=wayland
+expect "a Wayland socket, no XDG_RUNTIME_DIR" 'the Wayland display "padbinder-none"' -u XDG_RUNTIME_DIR \
+    WAYLAND_DISPLAY=padbinder-none
 
-echo "$((4 - failures)) passed, $failures failed"
+echo "$((6 - failures)) passed, $failures failed"
 [ "$failures" -eq 0 ]
