@@ -8,9 +8,10 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Packages that building and running need; qt6-wayland runs the program
 # natively in a Wayland session; libsdl2-dev gives the gamepad code its
 # headers and the run-time library it loads; libattr1-dev and libacl1-dev copy
-# a saved file's attributes and ACL. --no-install-recommends keeps
-# GTK and its platform theme out: they would swap Qt's own dialogs for GTK's.
-BUILD_PACKAGES=(qt6-base-dev qt6-wayland libsdl2-dev libattr1-dev libacl1-dev cmake make g++ pkg-config)
+# a saved file's attributes and ACL; libxcb1-dev asks X who has the keyboard.
+# --no-install-recommends keeps GTK and its platform theme out: they would
+# swap Qt's own dialogs for GTK's.
+BUILD_PACKAGES=(qt6-base-dev qt6-wayland libsdl2-dev libattr1-dev libacl1-dev libxcb1-dev cmake make g++ pkg-config)
 
 missing_packages() {
     local pkg

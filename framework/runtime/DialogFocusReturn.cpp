@@ -3,10 +3,13 @@
 
 #include "DialogFocusReturn.h"
 
+#include "XInputFocus.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
 #include <QTimer>
+#include <QVariant>
 #include <QWidget>
 
 namespace framework {
@@ -25,6 +28,23 @@ QWidget *firstVisibleWindow()
     return nullptr;
 }
 
+// Marks a window that has been shown once.
+constexpr char kShownOnce[] = "frameworkShownOnce";
+
+// The dialog still open, else the parent of the one that closed, else the
+// first window.
+void activateNext(
+    QWidget *parent, void (*activate)(QWidget *) = [](QWidget *window) { window->activateWindow(); })
+{
+    QWidget *next = QApplication::activeModalWidget();
+    if (!next && parent && parent->isVisible())
+        next = parent;
+    if (!next)
+        next = firstVisibleWindow();
+    if (next)
+        activate(next);
+}
+
 } // namespace
 
 DialogFocusReturn::DialogFocusReturn(QObject *parent)
@@ -35,29 +55,47 @@ DialogFocusReturn::DialogFocusReturn(QObject *parent)
 
 bool DialogFocusReturn::eventFilter(QObject *watched, QEvent *event)
 {
+    if (!watched->isWidgetType())
+        return false;
+    auto *widget = static_cast<QWidget *>(watched);
+    // A window's first showing, where no window manager gives the
+    // activation: once Qt has mapped it.
+    if (event->type() == QEvent::Show && widget->isWindow() && widget->windowType() == Qt::Window
+        && !widget->property(kShownOnce).toBool()) {
+        widget->setProperty(kShownOnce, true);
+        QTimer::singleShot(0, this, [window = QPointer<QWidget>(widget)] {
+            if (window && window->isVisible() && XInputFocus::heldByNobody())
+                XInputFocus::giveTo(window);
+        });
+        return false;
+    }
+    // A desktop's dialog closing: Qt's stand-in for it, never shown itself,
+    // hides. Qt was never told where the keyboard went.
+    if (event->type() == QEvent::Hide && isDialog(widget) && widget->testAttribute(Qt::WA_DontShowOnScreen)) {
+        QWidget *parentWindow = widget->parentWidget() ? widget->parentWidget()->window() : nullptr;
+        QTimer::singleShot(0, this, [parent = QPointer<QWidget>(parentWindow)] {
+            // Qt may still count the window it left as active: ask X.
+            if (XInputFocus::heldByNobody())
+                activateNext(parent, &XInputFocus::giveTo);
+        });
+        return false;
+    }
     // A dialog closing while active loses the activation as it hides: Qt
     // tells it so at once (or, on X11, as soon as the server has moved the
     // focus), by which time it is marked hidden. One the user left for
     // another program was told so while still shown.
-    if (event->type() != QEvent::WindowDeactivate || !watched->isWidgetType())
+    if (event->type() != QEvent::WindowDeactivate)
         return false;
-    auto *closing = static_cast<QWidget *>(watched);
-    if (!isDialog(closing) || !closing->testAttribute(Qt::WA_WState_Hidden))
+    if (!isDialog(widget) || !widget->testAttribute(Qt::WA_WState_Hidden))
         return false;
     // Once the dialog is gone and whatever it returned to has run: a report
     // opened right after it is then the one to activate.
-    QWidget *parentWindow = closing->parentWidget() ? closing->parentWidget()->window() : nullptr;
+    QWidget *parentWindow = widget->parentWidget() ? widget->parentWidget()->window() : nullptr;
     QTimer::singleShot(0, this, [parent = QPointer<QWidget>(parentWindow)] {
         QWidget *active = QApplication::activeWindow();
         if (active && active->isVisible())
             return; // a window manager, or Qt, has seen to it
-        QWidget *next = QApplication::activeModalWidget();
-        if (!next && parent && parent->isVisible())
-            next = parent;
-        if (!next)
-            next = firstVisibleWindow();
-        if (next)
-            next->activateWindow();
+        activateNext(parent);
     });
     return false;
 }

@@ -17,6 +17,12 @@ namespace framework {
 // dialog that was no longer active when it closed (the user had gone to
 // another program) hands nothing back: nothing is taken from that program.
 //
+// The same holds for a desktop's own dialog (GTK's, a portal's), which Qt
+// stands for with a hidden dialog: when it closes and no program holds the
+// X keyboard focus, the window takes it. And a window shown for the first
+// time takes the activation where nobody holds the focus, as a window
+// manager would give it: with none, the pads would be dead from the start.
+//
 // Watches the application's events while it lives.
 class DialogFocusReturn : public QObject
 {

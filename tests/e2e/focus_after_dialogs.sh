@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 padbinder developers
 # SPDX-License-Identifier: MIT
-# The window is active again after each dialog it opened closes: the save
-# dialog, its replace question (No goes back to the dialog, Yes to the
-# window) and the report of a failed save. Driven by the keyboard alone,
-# which goes where the X input focus is: the test never hands the focus
-# back to the window itself. Without a window manager (as in a kiosk
-# session) by default; with openbox given --openbox.
-# Usage: focus_after_dialogs.sh PROGRAM [--openbox]
+# The window is active when it first shows, and again after each dialog it
+# opened closes: the save dialog, its replace question (No goes back to the
+# dialog, Yes to the window) and the report of a failed save. Driven by the
+# keyboard alone, which goes where the X input focus is: the test never
+# hands the focus to the window itself. Without a window manager (as in a
+# kiosk session) by default; with openbox given --openbox; with GNOME's
+# platform theme, whose save dialog is GTK's, given --gtk.
+# Usage: focus_after_dialogs.sh PROGRAM [--openbox | --gtk]
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 program="$1"
 with_wm="${2:-}"
@@ -43,8 +44,35 @@ if [ "$with_wm" = --openbox ]; then
     wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
     poll 10 wm_up || fail "openbox did not start: $(cat "$WORK/openbox.log")"
 fi
-start_app "$program"
+if [ "$with_wm" = --gtk ]; then
+    export QT_QPA_PLATFORMTHEME=gtk3 XDG_CURRENT_DESKTOP=GNOME GSETTINGS_BACKEND=memory
+fi
+launch_app "$program"
+expect_active "$WID" "start-up"
 give_keyboard "$WID"
+pass "shown: the window has the keyboard"
+
+if [ "$with_wm" = --gtk ]; then
+    # GTK's save dialog: Qt is not told where the keyboard goes when it
+    # closes.
+    # GTK's dialog has no title; it takes the keyboard as it maps.
+    xdotool key ctrl+s
+    dialog_has_it() {
+        local focus
+        focus="$(xdotool getwindowfocus 2>/dev/null)" && [ "$focus" != "$WID" ] \
+            && [ -z "$(xdotool getwindowname "$focus" 2>/dev/null)" ] && xwininfo -id "$focus" | grep -q IsViewable
+    }
+    poll 10 dialog_has_it || { show_windows; fail "GTK's save dialog did not come up with the keyboard"; }
+    gtk_dialog="$(xdotool getwindowfocus)"
+    xdotool key Escape
+    dialog_gone() { ! xwininfo -id "$gtk_dialog" 2>/dev/null | grep -q IsViewable; }
+    poll 10 dialog_gone || { show_windows; fail "GTK's save dialog did not close"; }
+    expect_active "$WID" "Escape in GTK's save dialog"
+    pass "GTK's save dialog closed: the window has the keyboard"
+    stop_app_with_keys ctrl+q
+    echo "$passed passed, 0 failed"
+    exit 0
+fi
 
 # The save dialog, closed with Escape.
 open_save

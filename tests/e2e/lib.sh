@@ -144,7 +144,8 @@ reported() { none 'Save As' && windows_at_least 1 padbinder; }
 # xdotool's speed, now and then is left with its completion list open and
 # the path not taken (seen about once in 150 saves, more on a loaded
 # machine); what was on the screen is then shown, the dialogs closed, and
-# the whole step tried once more. A real fault fails both times.
+# the whole step tried once more. A dialog that took the path and closed
+# with nothing to show for it is a fault of the program: never tried again.
 save_through_dialog() {
     local open="$1" path="$2" attempt deadline
     shift 2
@@ -153,6 +154,13 @@ save_through_dialog() {
         xdotool type --delay 2 "$path"
         xdotool key Return
         poll 10 "$@" && return 0
+        # The dialog took the path and closed, and still nothing came of
+        # it: the program's fault, which a second try must not hide.
+        if ! windows_at_least 1 'Save As'; then
+            echo "the save dialog closed on the path, and then nothing: no retry"
+            show_windows
+            return 1
+        fi
         echo "note: the path and Return did not take (try $attempt of 2):"
         show_windows
         # Escape closes the completion list, then the dialog.
@@ -205,6 +213,12 @@ screenshot_weston() {
 # start_app PROGRAM [ARGS...]: starts it and waits for its window; sets
 # APP_PID and WID.
 start_app() {
+    launch_app "$@"
+    xdotool windowfocus --sync "$WID"
+}
+
+# launch_app PROGRAM...: start_app without giving the window the keyboard.
+launch_app() {
     "$@" >"$WORK/app.out" 2>"$WORK/app.err" &
     APP_PID=$!
     WID=""
@@ -215,7 +229,7 @@ start_app() {
         [ "$SECONDS" -ge "$deadline" ] && fail "no window appeared: $(cat "$WORK/app.err")"
         [ -z "$WID" ] && sleep 0.05
     done
-    xdotool windowfocus --sync "$WID"
+    return 0
 }
 
 # window_changed [AREA...]: whether the window now differs from the shot
