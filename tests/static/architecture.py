@@ -8,6 +8,9 @@ compared with the sources, and every file the page names must exist.
     architecture.py SOURCE_DIR          checks; prints a line per failure
     architecture.py SOURCE_DIR --rules  prints the layers' rules for
                                         check.sh layers, "folder:may..."
+    architecture.py SOURCE_DIR --page FILE
+                                        checks the tree against FILE, a
+                                        page with a claim planted in it
 """
 
 import pathlib
@@ -28,6 +31,32 @@ def section(page, name):
 
 def ticked(text):
     return re.findall(r"`([^`]+)`", text)
+
+
+NUMBERS = {word: n for n, word in enumerate(
+    "zero one two three four five six seven eight nine ten eleven twelve".split())}
+
+
+def claim(page, title):
+    """The invariant whose bold title starts with title, to its end."""
+    start = page.index(f"- **{title}")
+    return re.split(r"\n- |\n\n", page[start + 2:], maxsplit=1)[0]
+
+
+def walks(page):
+    """Each walk of the last section: its bold title and its paragraph."""
+    return re.findall(r"^\*\*(.+?)\*\*(.*?)(?=\n\n|\Z)", page.split("## Four walks", 1)[1], re.M | re.S)
+
+
+def holdings(page):
+    """Each code map row's folder and the names in its "holds" column:
+    classes, functions and the like, without their template arguments."""
+    rows = []
+    for line in section(page, "code map").splitlines()[2:]:
+        cells = [cell.strip() for cell in line.strip().strip("|").split("|")]
+        names = [re.sub(r"<.*>$", "", t) for t in ticked(cells[1])]
+        rows.append((ticked(cells[0])[0].rstrip("/"), [n for n in names if re.fullmatch(r"\w+", n)]))
+    return rows
 
 
 def code_map(page):
@@ -54,7 +83,8 @@ def sources(files, folders):
 
 def main():
     root = pathlib.Path(sys.argv[1]).resolve()
-    page = (root / "ARCHITECTURE.md").read_text()
+    page_file = pathlib.Path(sys.argv[3]) if sys.argv[2:3] == ["--page"] else root / "ARCHITECTURE.md"
+    page = page_file.read_text()
     rows = code_map(page)
     if sys.argv[2:] == ["--rules"]:
         for folder, may, _ in rows:
@@ -129,15 +159,37 @@ def main():
             if re.search(r"\b(Window1?|QMainWindow) \*m_\w+", line):
                 failures.append(f"{f}:{number}: a raw pointer to a window: {line.strip()}")
 
-    # SDL2: one product file includes it, no product library links it.
+    # SDL2: the files the page names alone include it, no product library
+    # links it.
     checks += 1
-    including = [f for f in product if "#include <SDL2/" in (root / f).read_text()]
-    if including != ["framework/gamepad/SdlGamepads.cpp"]:
-        failures.append(f"SDL2's header is included by {including}")
+    named = sorted(t for t in ticked(claim(page, "SDL2 is never linked")) if t.endswith((".cpp", ".h")))
+    including = sorted(f.split("/")[-1] for f in product if "#include <SDL2/" in (root / f).read_text())
+    if including != named:
+        failures.append(f"SDL2's header is included by {including}; ARCHITECTURE.md names {named}")
     for f in files:
         if (f.endswith("CMakeLists.txt") and f.split("/")[0] in PRODUCT
                 and re.search(r"target_link_libraries\([^)]*SDL2", (root / f).read_text())):
             failures.append(f"{f} links SDL2")
+
+    # What each folder holds, by the code map, is declared in that folder.
+    checks += 1
+    for folder, held in holdings(page):
+        texts = "\n".join((root / f).read_text() for f in files
+                          if f.startswith(folder + "/") and f.endswith((".cpp", ".h")))
+        for name in held:
+            if not re.search(rf"\b{re.escape(name)}\b", texts):
+                failures.append(f"the code map says {folder}/ holds {name}, which it does not declare")
+
+    # Each walk's count of files is the count of files it names.
+    checks += 1
+    for title, text in walks(page):
+        counted = re.search(r"\b(\w+) files\b[^.]*\.\s*$", text)
+        if not counted:
+            continue
+        named = {t for t in ticked(text) if t.endswith((".cpp", ".h"))}
+        said = NUMBERS.get(counted.group(1).lower())
+        if said != len(named):
+            failures.append(f"the walk \"{title}\" says {counted.group(1)} files and names {len(named)}")
 
     # Every file the page names exists.
     checks += 1

@@ -69,7 +69,37 @@ layers)
     echo "$((${#rules[@]} + 1)) passed, 0 failed"
     ;;
 architecture)
-    /usr/bin/python3 "$src/tests/static/architecture.py" "$src"
+    /usr/bin/python3 "$src/tests/static/architecture.py" "$src" || exit 1
+    # A false claim of each kind, planted in a copy of the page, must be
+    # found: each sed expression makes one. (The layers' rules are held by
+    # check.sh layers, which reads them from the page.)
+    plants=(
+        's/`framework\/core` | `padbinder_framework_files` |/`framework\/core` | `padbinder_framework_files` `padbinder_x` |/' # libraries
+        's/| `tst_files` | `padbinder_framework_files` |/| `tst_files` | `padbinder_framework_core` |/'            # a test's link
+        's/`FailCreation.h`, //'                                                                                  # fixtures
+        's/`Control.cpp`, `MenuBarView.cpp`,/`Control.cpp`,/'                                                      # invoke
+        's/`pwrite`, `fchown`,/`pwrite`, `fchown`, `write`,/'                                                     # the door
+        's/`SdlGamepads::pump`,/`SdlGamepads::pumpEverything`,/'                                                  # a seam
+        's/`SdlGamepads.cpp` alone includes/`GamepadSupport.cpp` alone includes/'                                 # SDL2
+        's/`PadInput` |/`PadInput`, `PadMapping` |/'                                                              # what a folder holds
+        's/Nine files, in that order/Eight files, in that order/'                                                 # a walk's count
+        's/`Window1.cpp`) names. Four files./`Window1.cpp`) names. Five files./'                                  # another
+    )
+    planted="$(mktemp)"
+    trap 'rm -f "$planted"' EXIT
+    missed=0
+    for plant in "${plants[@]}"; do
+        sed "$plant" "$src/ARCHITECTURE.md" >"$planted"
+        if cmp -s "$planted" "$src/ARCHITECTURE.md"; then
+            echo "FAIL: the plant $plant changed nothing on the page"
+            missed=$((missed + 1))
+        elif /usr/bin/python3 "$src/tests/static/architecture.py" "$src" --page "$planted" >/dev/null; then
+            echo "FAIL: a false claim passed: $plant"
+            missed=$((missed + 1))
+        fi
+    done
+    echo "$((${#plants[@]} - missed)) passed, $missed failed (false claims planted)"
+    [ "$missed" -eq 0 ]
     ;;
 *)
     echo "usage: check.sh format|tidy|cppcheck|layers|architecture SOURCE_DIR BUILD_DIR" >&2
