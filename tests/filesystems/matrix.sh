@@ -101,6 +101,14 @@ what_is() {
     fi
 }
 
+# state_of FILE: all a failure report shows of it: size, digest, inode,
+# mode, owner, extended attributes and ACL.
+state_of() {
+    [ -e "$1" ] || { echo missing; return; }
+    echo "$(stat -c 'size=%s inode=%i mode=%a owner=%U:%G' "$1") sha256=$(sha256sum <"$1" | cut -c1-16)" \
+        "$(getfattr --absolute-names -d -m - "$1" 2>/dev/null | grep -v '^#' | tr '\n' ' ')"
+}
+
 # check LABEL FOLDER NAME new|over EXPECT [AS...]: one save of FOLDER/NAME
 # (a new file, or over the 10-byte old one), by the probe run as AS (root
 # when empty). EXPECT is "saved"; or the step the report names ("Cannot
@@ -117,8 +125,9 @@ check() {
         rm -f "$target" && printf '%s' "$OLD" >"$target"
         chmod 666 "$target" 2>/dev/null || true # FAT has no permission bits
     fi
-    local before
+    local before state_before
     before="$(ls -A "$folder" 2>/dev/null | grep -vxF "$name" | sort || true)"
+    state_before="$(state_of "$target")"
     local saw
     saw="$("$@" "$probe" "$target" 2>&1 | tr '\n' ' ' | sed 's/ $//')" || true
     local after left
@@ -142,6 +151,8 @@ check() {
     if [ "$ok" = false ]; then
         failures=$((failures + 1))
         echo "FAIL: $label, $mode: expected $expect; the user saw: $saw; the file: $after; left beside it: ${left:-none}" >&2
+        echo "  before: $state_before" >&2
+        echo "  after:  $(state_of "$target")" >&2
     fi
 }
 
@@ -284,7 +295,7 @@ kept() { # kept LABEL FOLDER PROBE-PREFIX... : saves FOLDER/UserSettingsCode
         failures=$((failures + 1))
         echo "FAIL: $label: the user saw: $saw; the file: $(what_is "$target")" >&2
         echo "  before: $before" >&2
-        echo "  after:  $after" >&2
+        echo "  after:  $after ($(state_of "$target"))" >&2
     fi
 }
 # Owner, group, mode, link count; extended attributes; ACL.
@@ -339,8 +350,8 @@ saved_where() {
     [ -L "$chosen" ] || ok=false
     if [ "$ok" = false ]; then
         failures=$((failures + 1))
-        echo "FAIL: $label: the user saw: $saw; $saved: $(what_is "$saved")" >&2
-        for other in "$@"; do echo "  $other: $(what_is "$other")" >&2; done
+        echo "FAIL: $label: the user saw: $saw; $saved: $(state_of "$saved")" >&2
+        for other in "$@"; do echo "  $other: $(state_of "$other")" >&2; done
         ls -lR "$(dirname "$saved")" >&2
     fi
 }
