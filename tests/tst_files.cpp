@@ -10,6 +10,7 @@
 #include "framework/core/RuntimeException.h"
 #include "framework/files/BinaryStream.h"
 #include "framework/files/FolderItem.h"
+#include "framework/files/SaveMethod.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -194,7 +195,9 @@ private Q_SLOTS:
     void ownerThatCannotBeGivenBackIsSavedInPlace();
     void folderSync_data();
     void folderSync();
-    void theNewNameIsSyncedFolderThenFile();
+    void theFolderIsSyncedWithTheNewName();
+    void fileSyncedAgainWhereTheNameLivesWithIt_data();
+    void fileSyncedAgainWhereTheNameLivesWithIt();
     void pathLongerThanTheSystemNames_data();
     void pathLongerThanTheSystemNames();
 
@@ -675,10 +678,9 @@ void FilesTest::folderSync()
     QCOMPARE(entries(m_dir->path()), QStringList{u"UserSettingsCode"_s});
 }
 
-// After the rename the folder is synced, then the file itself: FAT writes
-// a file's entry with the file, and lost it after a power cut when only
-// the folder was synced.
-void FilesTest::theNewNameIsSyncedFolderThenFile()
+// After the rename the folder is synced, with the new name in it: a sync
+// before would leave the old name on disk.
+void FilesTest::theFolderIsSyncedWithTheNewName()
 {
     const QString target = m_dir->filePath(u"UserSettingsCode"_s);
     QVERIFY(writeFile(target, kOld));
@@ -689,13 +691,39 @@ void FilesTest::theNewNameIsSyncedFolderThenFile()
             {
             };
             ::fstat(handle, &st);
-            const bool named = statOf(target).st_ino == st.st_ino;
-            synced << (S_ISDIR(st.st_mode) ? u"the folder"_s : named ? u"the file, renamed"_s : u"a file"_s);
+            const bool renamed = readAll(target) == kNew;
+            synced << (S_ISDIR(st.st_mode) ? u"the folder"_s : u"the file"_s)
+                          + (renamed ? u", renamed"_s : u", before the rename"_s);
             return real(handle);
         };
     });
     QCOMPARE(save(target), QString());
-    QCOMPARE(synced, (QStringList{u"the folder"_s, u"the file, renamed"_s}));
+    QVERIFY2(!synced.isEmpty() && synced.constFirst() == u"the folder, renamed"_s,
+             qPrintable(synced.join(u"; "_s)));
+}
+
+void FilesTest::fileSyncedAgainWhereTheNameLivesWithIt_data()
+{
+    QTest::addColumn<qulonglong>("type"); // statfs's f_type
+    QTest::addColumn<bool>("again");
+
+    QTest::newRow("FAT (vfat, msdos)") << 0x4d44ull << true;
+    QTest::newRow("FUSE (fusefat among them)") << 0x65735546ull << true;
+    QTest::newRow("ext4") << 0xEF53ull << false;
+    QTest::newRow("xfs") << 0x58465342ull << false;
+    QTest::newRow("btrfs") << 0x9123683Eull << false;
+    QTest::newRow("exFAT") << 0x2011BAB0ull << false;
+    QTest::newRow("tmpfs") << 0x01021994ull << false;
+}
+
+// FAT writes a file's directory entry with the file: after a rename and a
+// sync of the folder alone a power cut left an empty file. Elsewhere the
+// folder's sync is enough.
+void FilesTest::fileSyncedAgainWhereTheNameLivesWithIt()
+{
+    QFETCH(qulonglong, type);
+    QFETCH(bool, again);
+    QCOMPARE(framework::SaveMethod::syncsFileAfterRename(static_cast<unsigned long>(type)), again);
 }
 
 void FilesTest::pathLongerThanTheSystemNames_data()

@@ -562,9 +562,8 @@ int BinaryStream::nameNewFile()
 
 // The new name lives in the folder's entry, which is on disk only once the
 // folder is synced: without that a power cut can bring back the old file,
-// or none. FAT writes a file's entry with the file, not with its folder: a
-// sync of the folder alone left an empty file there after a power cut, so
-// the file is synced again after it.
+// or none. Where the entry is written with the file (FAT), the file is
+// synced again after its folder.
 bool BinaryStream::syncNewName()
 {
     const auto synced = [](int handle) {
@@ -575,7 +574,12 @@ bool BinaryStream::syncNewName()
         return fail(SaveFailure::Step::Write,
                     u"The file was saved, but its folder could not be synced to disk (%1): %2"_s.arg(
                         systemReason(errno), risk));
-    if (!synced(m_file))
+    struct statfs fileSystem
+    {
+    };
+    const bool again = ::fstatfs(m_file, &fileSystem) != 0
+                       || SaveMethod::syncsFileAfterRename(static_cast<unsigned long>(fileSystem.f_type));
+    if (again && !synced(m_file))
         return fail(SaveFailure::Step::Write,
                     u"The file was saved, but it could not be synced to disk again (%1): %2"_s.arg(
                         systemReason(errno), risk));

@@ -31,8 +31,8 @@ namespace framework {
 // can be saved over) is given everything the old file had (owner, group,
 // extended attributes and ACL, permission bits), written, synced and closed,
 // checking each step (a network file system may report a lost upload only
-// at its close), then renamed over the target, and the folder and the file
-// are synced. Until the rename the target is untouched; a stream dropped
+// at its close), then renamed over the target, and the folder is synced
+// (and the file again where its name is written with it, on FAT). Until the rename the target is untouched; a stream dropped
 // before close() leaves no temporary file. Otherwise the file is saved in
 // place: the space is reserved before the first byte changes, and if a step
 // fails the old bytes, kept in memory, are put back. A crash midway through

@@ -69,6 +69,13 @@ bool SaveMethod::dependsOnSize(int error)
     return error == ENOSPC || error == EDQUOT;
 }
 
+bool SaveMethod::syncsFileAfterRename(unsigned long fileSystemType)
+{
+    constexpr unsigned long kFat = 0x4d44; // vfat and msdos
+    constexpr unsigned long kFuse = 0x65735546;
+    return fileSystemType == kFat || fileSystemType == kFuse;
+}
+
 SaveMethod::Way SaveMethod::whenNotKept(const Target &)
 {
     return Way::InPlace;

@@ -56,6 +56,14 @@ public:
     // one found before they are all written is then decided at the end.
     static bool dependsOnSize(int error);
 
+    // Whether a file renamed in a folder on a file system of this type
+    // (statfs's f_type) must be synced again, after the folder, for its new
+    // name to be on disk. FAT writes a file's directory entry when it writes
+    // the file, not the folder: after a rename and a sync of the folder
+    // alone, a power cut left an empty file. FUSE may be FAT too (fusefat).
+    // Elsewhere the folder's sync is enough, and a second sync costs.
+    static bool syncsFileAfterRename(unsigned long fileSystemType);
+
     // When the new file cannot be given what the old one had (an owner, a
     // group, an attribute): in place, the old file keeps it all.
     static Way whenNotKept(const Target &target);
