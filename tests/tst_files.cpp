@@ -708,17 +708,19 @@ void FilesTest::fileSyncedAgainWhereTheNameLivesWithIt_data()
     QTest::addColumn<bool>("again");
 
     QTest::newRow("FAT (vfat, msdos)") << 0x4d44ull << true;
+    QTest::newRow("btrfs") << 0x9123683Eull << true;
     QTest::newRow("FUSE (fusefat among them)") << 0x65735546ull << true;
     QTest::newRow("ext4") << 0xEF53ull << false;
     QTest::newRow("xfs") << 0x58465342ull << false;
-    QTest::newRow("btrfs") << 0x9123683Eull << false;
     QTest::newRow("exFAT") << 0x2011BAB0ull << false;
     QTest::newRow("tmpfs") << 0x01021994ull << false;
 }
 
-// FAT writes a file's directory entry with the file: after a rename and a
-// sync of the folder alone a power cut left an empty file. Elsewhere the
-// folder's sync is enough.
+// After a rename and a sync of the folder alone, a power cut left an empty
+// file on FAT (which writes a file's directory entry with the file) and on
+// btrfs (whose sync of the unnamed file did not carry its data to the name
+// it got), both on a real kernel (tests/kernel/). Elsewhere the folder's
+// sync is enough.
 void FilesTest::fileSyncedAgainWhereTheNameLivesWithIt()
 {
     QFETCH(qulonglong, type);

@@ -72,8 +72,9 @@ bool SaveMethod::dependsOnSize(int error)
 bool SaveMethod::syncsFileAfterRename(unsigned long fileSystemType)
 {
     constexpr unsigned long kFat = 0x4d44; // vfat and msdos
+    constexpr unsigned long kBtrfs = 0x9123683E;
     constexpr unsigned long kFuse = 0x65735546;
-    return fileSystemType == kFat || fileSystemType == kFuse;
+    return fileSystemType == kFat || fileSystemType == kBtrfs || fileSystemType == kFuse;
 }
 
 SaveMethod::Way SaveMethod::whenNotKept(const Target &)

@@ -57,11 +57,13 @@ public:
     static bool dependsOnSize(int error);
 
     // Whether a file renamed in a folder on a file system of this type
-    // (statfs's f_type) must be synced again, after the folder, for its new
-    // name to be on disk. FAT writes a file's directory entry when it writes
-    // the file, not the folder: after a rename and a sync of the folder
-    // alone, a power cut left an empty file. FUSE may be FAT too (fusefat).
-    // Elsewhere the folder's sync is enough, and a second sync costs.
+    // (statfs's f_type) must be synced again, after the folder, for the
+    // file under its new name to be on disk. After a rename and a sync of
+    // the folder alone, a power cut left an empty file on FAT, which writes
+    // a file's directory entry when it writes the file, and on btrfs, where
+    // the data synced while the file had no name did not come with the
+    // name. FUSE may be FAT too (fusefat). Elsewhere the folder's sync is
+    // enough, and a second sync costs.
     static bool syncsFileAfterRename(unsigned long fileSystemType);
 
     // When the new file cannot be given what the old one had (an owner, a
