@@ -1,0 +1,105 @@
+#!/bin/sh
+# SPDX-FileCopyrightText: 2026 padbinder developers
+# SPDX-License-Identifier: MIT
+# Runs inside the real-kernel stage (stage.sh BUILD power_cuts.sh): the USB
+# stick pulled right after padbinder said "saved". On each file system a
+# player saves to, with the kernel's own driver, the stick's block device
+# is put under dm-flakey; once the save has returned, every write is
+# dropped (the stick is gone), the file system is unmounted, checked and
+# mounted again. The file must then be the new bind file, whole, with
+# nothing beside it. A control row, a plain write without a sync, must
+# come back old: else the cut cut nothing and the rows prove nothing.
+# Usage: power_cuts.sh BUILD_DIR
+build="$1"
+probe="$build/tests/filesystems/save-probe"
+OLD="old bytes!"
+BIND_FILE_SHA256=bfb73a216eaa9b074b3eb212f13a8f56438a65be7723c7fe1724bedb7c3952e2
+export XDG_RUNTIME_DIR=/tmp DM_DISABLE_UDEV=1 # no udev daemon here: dmsetup makes the nodes
+modprobe -a loop dm_flakey vfat exfat xfs btrfs
+mkdir -p /tmp/stick
+passed=0 failed=0
+
+what_is() {
+    if [ ! -e "$1" ]; then
+        echo missing
+    elif [ "$(cat "$1")" = "$OLD" ]; then
+        echo old
+    elif [ "$(sha256sum <"$1" | cut -d' ' -f1)" = "$BIND_FILE_SHA256" ]; then
+        echo new
+    else
+        echo "$(stat -c %s "$1") bytes, sha256 $(sha256sum <"$1" | cut -c1-16)"
+    fi
+}
+
+# fresh FS SIZE_MB: a new file system of that kind on /tmp/disk.img.
+fresh() {
+    truncate -s 0 /tmp/disk.img && truncate -s "${2}M" /tmp/disk.img
+    case "$1" in
+    fat32) mkfs.vfat -F 32 /tmp/disk.img ;;
+    fat16) mkfs.vfat -F 16 /tmp/disk.img ;;
+    exfat) mkfs.exfat /tmp/disk.img ;;
+    *) "mkfs.$1" -q /tmp/disk.img 2>/dev/null || "mkfs.$1" /tmp/disk.img ;;
+    esac >/tmp/mkfs.log 2>&1
+}
+
+driver() { case "$1" in fat*) echo vfat ;; *) echo "$1" ;; esac; }
+
+# row FS SIZE_MB LABEL SETUP EXPECT COMMAND...: on a fresh FS holding the
+# old file, SETUP (a shell snippet run in the stick's folder), COMMAND,
+# then the cut; EXPECT is what the file must be after (old or new).
+row() {
+    fs="$1" size="$2" label="$3" setup="$4" expect="$5"
+    shift 5
+    fresh "$fs" "$size" || { echo "FAIL: $fs: mkfs: $(tail -n1 /tmp/mkfs.log)"; failed=$((failed + 1)); return; }
+    loop="$(losetup --find --show /tmp/disk.img)"
+    sectors="$(blockdev --getsz "$loop")"
+    dmsetup create stick --table "0 $sectors linear $loop 0" 2>/dev/null
+    mount -t "$(driver "$fs")" /dev/mapper/stick /tmp/stick
+    printf '%s' "$OLD" >/tmp/stick/UserSettingsCode
+    (cd /tmp/stick && sh -c "$setup")
+    sync
+    saw="$("$@" 2>&1 | tr '\n' ' ' | sed 's/ $//')"
+    # The stick is pulled: from now on no write reaches it. Switched
+    # without a flush, or the switch itself would write everything out.
+    dmsetup suspend --nolockfs --noflush stick 2>/dev/null
+    dmsetup load stick --table "0 $sectors flakey $loop 0 0 3600 1 drop_writes" 2>/dev/null
+    dmsetup resume stick 2>/dev/null
+    umount /tmp/stick
+    dmsetup remove stick 2>/dev/null
+    case "$fs" in
+    fat*) fsck.vfat -a "$loop" ;;
+    exfat) fsck.exfat -y "$loop" ;;
+    ext4) e2fsck -fy "$loop" ;;
+    xfs) xfs_repair "$loop" ;;
+    btrfs) btrfs check "$loop" ;;
+    esac >/tmp/fsck.log 2>&1
+    mount -t "$(driver "$fs")" "$loop" /tmp/stick
+    after="$(what_is /tmp/stick/UserSettingsCode)"
+    beside="$(ls -A /tmp/stick | grep -vx -e UserSettingsCode -e other-name -e lost+found | tr '\n' ' ')"
+    others=""
+    [ -e /tmp/stick/other-name ] && others="$(what_is /tmp/stick/other-name)"
+    umount /tmp/stick
+    losetup -d "$loop"
+    if [ "$after" = "$expect" ] && [ -z "$beside" ] && { [ -z "$others" ] || [ "$others" = "$expect" ]; }; then
+        echo "ok: $fs, $label: $after"
+        passed=$((passed + 1))
+    else
+        echo "FAIL: $fs, $label: the file came back $after (expected $expect); the program said: $saw;" \
+            "beside it: ${beside:-nothing}; its other name: ${others:-none}; fsck said: $(tr '\n' ' ' </tmp/fsck.log | cut -c1-400)"
+        failed=$((failed + 1))
+    fi
+}
+
+for fs in fat32 fat16 exfat ext4 xfs btrfs; do
+    case "$fs" in xfs) size=320 ;; btrfs) size=160 ;; *) size=64 ;; esac
+    row "$fs" "$size" "control: a plain write, no sync" : old \
+        sh -c 'printf "%s" "written, never synced" >/tmp/stick/UserSettingsCode'
+    row "$fs" "$size" "saved over the old file" : new "$probe" /tmp/stick/UserSettingsCode
+    row "$fs" "$size" "saved as a new file" 'rm UserSettingsCode' new "$probe" /tmp/stick/UserSettingsCode
+    case "$fs" in fat* | exfat) ;; *)
+        row "$fs" "$size" "in place (a second link)" 'ln UserSettingsCode other-name' new \
+            "$probe" /tmp/stick/UserSettingsCode ;;
+    esac
+done
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
