@@ -32,12 +32,13 @@ namespace framework {
 // extended attributes and ACL, permission bits), written, synced and closed,
 // checking each step (a network file system may report a lost upload only
 // at its close), then renamed over the target, and the folder is synced
-// (and the file again where its name is written with it, on FAT). Until the rename the target is untouched; a stream dropped
-// before close() leaves no temporary file. Otherwise the file is saved in
-// place: the space is reserved before the first byte changes, and if a step
-// fails the old bytes, kept in memory, are put back. A crash midway through
-// such a save can leave the file cut short. Either way the permission bits
-// are given again after the last write, which takes the set-id bits away.
+// (and the file again where the folder's sync alone lost it: FAT, btrfs).
+// Until the rename the target is untouched; a stream dropped before close()
+// leaves no temporary file. Otherwise the file is saved in place: the space
+// is reserved before the first byte changes, and if a step fails the old
+// bytes, kept in memory, are put back. A crash midway through such a save
+// can leave the file cut short. Either way the permission bits are given
+// again after the last write, which takes the set-id bits away.
 //
 // Every failure is kept as one SaveFailure, whose message is what the user
 // is shown; once failed, the stream stays failed. The calls whose failures
