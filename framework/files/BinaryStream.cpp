@@ -300,11 +300,12 @@ bool BinaryStream::locate(const QString &path)
     if (file < 0 && errno != ENOENT)
         return fail(SaveFailure::Step::Create, systemReason(errno));
     if (file < 0) {
-        const int link = ::open(given.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-        if (link < 0)
+        struct stat named
+        {
+        };
+        if (::lstat(given.constData(), &named) != 0)
             return errno == ENOENT ? locateNew(path, given)
                                    : fail(SaveFailure::Step::Create, systemReason(errno));
-        ::close(link);
         // A link to a file not made yet: the kernel makes it where the link
         // leads (its protections included), which tells the place; then it
         // goes again, so that the file is saved as any new file is.

@@ -31,18 +31,15 @@ QWidget *firstVisibleWindow()
 // Marks a window that has been shown once.
 constexpr char kShownOnce[] = "frameworkShownOnce";
 
-// The dialog still open, else the parent of the one that closed, else the
-// first window.
-void activateNext(
-    QWidget *parent, void (*activate)(QWidget *) = [](QWidget *window) { window->activateWindow(); })
+// The window to go back to: the dialog still open, else the parent of the
+// one that closed, else the first window; none if none is shown.
+QWidget *nextToActivate(QWidget *parent)
 {
-    QWidget *next = QApplication::activeModalWidget();
-    if (!next && parent && parent->isVisible())
-        next = parent;
-    if (!next)
-        next = firstVisibleWindow();
-    if (next)
-        activate(next);
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    if (parent && parent->isVisible())
+        return parent;
+    return firstVisibleWindow();
 }
 
 } // namespace
@@ -75,8 +72,9 @@ bool DialogFocusReturn::eventFilter(QObject *watched, QEvent *event)
         QWidget *parentWindow = widget->parentWidget() ? widget->parentWidget()->window() : nullptr;
         QTimer::singleShot(0, this, [parent = QPointer<QWidget>(parentWindow)] {
             // Qt may still count the window it left as active: ask X.
-            if (XInputFocus::heldByNobody())
-                activateNext(parent, &XInputFocus::giveTo);
+            QWidget *next = nextToActivate(parent);
+            if (next && XInputFocus::heldByNobody())
+                XInputFocus::giveTo(next);
         });
         return false;
     }
@@ -95,7 +93,8 @@ bool DialogFocusReturn::eventFilter(QObject *watched, QEvent *event)
         QWidget *active = QApplication::activeWindow();
         if (active && active->isVisible())
             return; // a window manager, or Qt, has seen to it
-        activateNext(parent);
+        if (QWidget *next = nextToActivate(parent))
+            next->activateWindow();
     });
     return false;
 }

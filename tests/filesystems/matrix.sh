@@ -11,8 +11,7 @@
 set -euo pipefail
 probe="$(realpath "$1")"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-OLD="old bytes!" # the 10-byte file saved over
-BIND_FILE_SHA256=bfb73a216eaa9b074b3eb212f13a8f56438a65be7723c7fe1724bedb7c3952e2
+source "$here/what_is.sh"
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 
 WORK="$(mktemp -d)"
@@ -86,19 +85,6 @@ mount_fuse() {
     FUSE_PIDS+=("$!")
     MOUNTS+=("$dir")
     poll 10 mountpoint -q "$dir" || cannot "FUSE mount failed: $* ($(tail -n3 "$WORK/fuse.log"))"
-}
-
-# what_is FILE: old, new, missing, or the size of something else.
-what_is() {
-    if [ ! -e "$1" ]; then
-        echo missing
-    elif [ "$(cat "$1")" = "$OLD" ]; then
-        echo old
-    elif [ "$(sha256sum <"$1" | cut -d' ' -f1)" = "$BIND_FILE_SHA256" ]; then
-        echo new
-    else
-        echo "$(stat -c %s "$1") bytes"
-    fi
 }
 
 # state_of FILE: all a failure report shows of it: size, digest, inode,

@@ -1,7 +1,7 @@
 #!/bin/sh
 # SPDX-FileCopyrightText: 2026 padbinder developers
 # SPDX-License-Identifier: MIT
-# Runs inside the real-kernel stage (stage.sh BUILD power_cuts.sh): the USB
+# Runs inside the real-kernel stage (stage.sh BUILD kernel/power_cuts.sh): the USB
 # stick pulled right after padbinder said "saved". On each file system a
 # player saves to, with the kernel's own driver, the stick's block device
 # is put under dm-flakey; once the save has returned, every write is
@@ -12,24 +12,11 @@
 # Usage: power_cuts.sh BUILD_DIR
 build="$1"
 probe="$build/tests/filesystems/save-probe"
-OLD="old bytes!"
-BIND_FILE_SHA256=bfb73a216eaa9b074b3eb212f13a8f56438a65be7723c7fe1724bedb7c3952e2
+. /job/filesystems/what_is.sh
 export XDG_RUNTIME_DIR=/tmp DM_DISABLE_UDEV=1 # no udev daemon here: dmsetup makes the nodes
 modprobe -a loop dm_flakey vfat exfat xfs btrfs
 mkdir -p /tmp/stick
 passed=0 failed=0
-
-what_is() {
-    if [ ! -e "$1" ]; then
-        echo missing
-    elif [ "$(cat "$1")" = "$OLD" ]; then
-        echo old
-    elif [ "$(sha256sum <"$1" | cut -d' ' -f1)" = "$BIND_FILE_SHA256" ]; then
-        echo new
-    else
-        echo "$(stat -c %s "$1") bytes, sha256 $(sha256sum <"$1" | cut -c1-16)"
-    fi
-}
 
 # fresh FS SIZE_MB: a new file system of that kind on /tmp/disk.img.
 fresh() {

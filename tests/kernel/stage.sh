@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 padbinder developers
 # SPDX-License-Identifier: MIT
-# Runs a job of tests/kernel/ inside a small VM on Debian 12's own kernel,
-# for what this machine's kernel lacks (vfat, exFAT, device-mapper). The
-# build folder is shared read-only, results come back through a second
-# share. QEMU emulates the processor (tcg): this machine's KVM runs only
-# kernels made for it. Prints what the job printed and how long it took;
-# fails with one line when the kernel, QEMU or the archive is missing.
-# Usage: stage.sh BUILD_DIR JOB
+# Runs a job of tests/ (its path there) inside a small VM on Debian 12's own
+# kernel, for what this machine's kernel lacks (vfat, exFAT, device-mapper).
+# The build folder and tests/ are shared read-only, results come back
+# through a third share. QEMU emulates the processor (tcg): this machine's
+# KVM runs only kernels made for it. Prints what the job printed and how
+# long it took; fails with one line when the kernel, QEMU or the archive is
+# missing.
+# Usage: stage.sh BUILD_DIR JOB   (JOB as kernel/power_cuts.sh)
 set -euo pipefail
 build="$(realpath "$1")"
 job="$2"
@@ -25,7 +26,7 @@ timeout 900 qemu-system-x86_64 -accel tcg,thread=multi -cpu max -m 3G -smp 2 \
     -append "root=/dev/vda ro console=ttyS0 init=/stage-init panic=-1 quiet job=$job" \
     -drive "file=$build/kernel-image/rootfs.img,if=virtio,format=raw,snapshot=on" \
     -virtfs "local,path=$build,mount_tag=build,security_model=none,readonly=on" \
-    -virtfs "local,path=$here,mount_tag=job,security_model=none,readonly=on" \
+    -virtfs "local,path=$here/..,mount_tag=job,security_model=none,readonly=on" \
     -virtfs "local,path=$out,mount_tag=out,security_model=none" </dev/null || true
 cat "$out/log" 2>/dev/null || true
 echo "the real-kernel stage ran $job in $((SECONDS - started)) s"
