@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -34,6 +35,8 @@ struct SdlLibrary
     decltype(&SDL_GameControllerClose) close = nullptr;
     decltype(&SDL_GameControllerGetJoystick) joystick = nullptr;
     decltype(&SDL_JoystickInstanceID) instanceId = nullptr;
+    decltype(&SDL_AddEventWatch) addEventWatch = nullptr;
+    decltype(&SDL_DelEventWatch) delEventWatch = nullptr;
     decltype(&SDL_GameControllerPath) path = nullptr; // SDL 2.24 and later
 
     template<typename Function> bool resolve(Function &function, const char *name)
@@ -49,7 +52,8 @@ struct SdlLibrary
               && resolve(pollEvent, "SDL_PollEvent") && resolve(open, "SDL_GameControllerOpen")
               && resolve(close, "SDL_GameControllerClose")
               && resolve(joystick, "SDL_GameControllerGetJoystick")
-              && resolve(instanceId, "SDL_JoystickInstanceID")))
+              && resolve(instanceId, "SDL_JoystickInstanceID") && resolve(addEventWatch, "SDL_AddEventWatch")
+              && resolve(delEventWatch, "SDL_DelEventWatch")))
             return false;
         // Without it (before SDL 2.24) every pad is polled.
         resolve(path, "SDL_GameControllerPath");
@@ -139,11 +143,16 @@ SdlGamepads::Wakers SdlGamepads::Wakers::system()
         return ::open(node.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     };
     wakers.forHotPlug = [] {
+        // IN_ATTRIB: a node's access given or taken after it appeared. /dev
+        // too: the hidraw nodes are there, and they are few.
+        constexpr uint32_t kChanges = IN_CREATE | IN_DELETE | IN_MOVE | IN_ATTRIB;
         const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        if (watch >= 0 && ::inotify_add_watch(watch, "/dev/input", IN_CREATE | IN_DELETE | IN_ATTRIB) < 0) {
+        if (watch >= 0 && ::inotify_add_watch(watch, "/dev/input", kChanges) < 0) {
             ::close(watch);
             return -1;
         }
+        if (watch >= 0)
+            ::inotify_add_watch(watch, "/dev", kChanges);
         return watch;
     };
     return wakers;
@@ -163,6 +172,7 @@ SdlGamepads::~SdlGamepads()
     closeWaker(m_hotPlug);
     if (!m_sdl)
         return;
+    m_sdl->delEventWatch(&SdlGamepads::arrived, this);
     for (const auto &[id, pad] : m_pads) {
         closeWaker(pad->waker);
         m_sdl->close(pad->controller);
@@ -183,9 +193,18 @@ bool SdlGamepads::start()
     sdl->setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Buttons by position, also on pads whose labels are laid out otherwise.
     sdl->setHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
+    // Pads found through inotify, as SDL does in a sandbox: it tries a node
+    // again when its access changes, where udev's one announcement would
+    // leave a node made readable later unopened. The user's own setting
+    // wins (a hint set here yields to the environment). SDL reads the
+    // second, for pads it reads through hidraw, from the environment only;
+    // no thread of SDL's runs yet to read it meanwhile.
+    sdl->setHint("SDL_JOYSTICK_DISABLE_UDEV", "1");
+    ::setenv("SDL_HIDAPI_JOYSTICK_DISABLE_UDEV", "1", 0);
     if (sdl->init(SDL_INIT_GAMECONTROLLER) != 0)
         return false;
     m_sdl = std::move(sdl);
+    m_sdl->addEventWatch(&SdlGamepads::arrived, this);
     m_active = QGuiApplication::applicationState() == Qt::ApplicationActive;
     if (m_wakers.forHotPlug)
         watch(m_hotPlug, m_wakers.forHotPlug());
@@ -202,6 +221,7 @@ void SdlGamepads::pump()
     if (m_burstLeft > 0)
         --m_burstLeft;
     const int padsBefore = padCount();
+    m_pumping = true;
     // Always drain the queue to the end: a loop left early in SDL 2.26
     // leaves a sentinel behind that stops the next one before new events.
     SDL_Event event;
@@ -231,8 +251,27 @@ void SdlGamepads::pump()
             break;
         }
     }
+    m_pumping = false;
     if (padCount() != padsBefore || m_burstLeft == 0)
         schedule();
+}
+
+int SdlGamepads::arrived(void *self, SDL_Event *event)
+{
+    // A pad SDL made outside a pump (a virtual one) has nothing for the
+    // wakers to see: its arrival is the one sign, and the pump that opens it
+    // is queued, since SDL may call from any thread and holds a lock here.
+    auto *pads = static_cast<SdlGamepads *>(self);
+    if (event->type == SDL_CONTROLLERDEVICEADDED && !pads->m_pumping) {
+        QMetaObject::invokeMethod(
+            pads,
+            [pads] {
+                if (pads->m_active)
+                    pads->pump();
+            },
+            Qt::QueuedConnection);
+    }
+    return 0; // a watch's answer is not read
 }
 
 void SdlGamepads::watch(std::unique_ptr<QSocketNotifier> &notifier, int descriptor)

@@ -10,11 +10,14 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <atomic>
 #include <bitset>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+
+union SDL_Event;
 
 namespace framework {
 
@@ -29,13 +32,17 @@ struct SdlLibrary;
 // pump is woken from outside, and only while the application is active: a
 // pad belongs to whichever window is active, and an inactive program never
 // wakes for one. A pad's input wakes it through a second open of the pad's
-// evdev node (the kernel gives every reader its own copy of each event), and
-// a pad plugged in or pulled through an inotify watch on /dev/input, after
-// which SDL is pumped in a short burst (udev may not have finished with the
-// device yet). What has nothing to watch is polled by a timer: a pad without
-// an evdev node (SDL's virtual pads, pads SDL reads through hidraw) once a
-// frame, and the plugging in of pads once a second where /dev/input cannot
-// be watched (a sandbox).
+// evdev node (the kernel gives every reader its own copy of each event); a
+// device plugged in, pulled, or given access through an inotify watch on
+// /dev/input (and /dev, for the hidraw nodes SDL reads some pads through),
+// after which SDL is pumped in a short burst; a pad SDL makes itself (its
+// virtual pads) through SDL's own event of its arrival. SDL is told to find
+// pads through inotify too, not udev: udev's announcement comes once, and a
+// node that was not readable then (access given later, a seat changing
+// hands) would never be opened. What has nothing to watch is polled by a
+// timer: a pad without an evdev node (SDL's virtual pads, pads SDL reads
+// through hidraw) once a frame, and the plugging in of pads once a second
+// where /dev/input cannot be watched (a sandbox).
 //
 // Several pads act as one: an input is pressed while any pad holds it.
 class SdlGamepads : public QObject
@@ -54,11 +61,11 @@ public:
     {
         // For the pad whose device node SDL names (empty when it names none).
         std::function<int(const QByteArray &node)> forPad;
-        // For a device plugged in or pulled.
+        // For a device plugged in, pulled, or given access.
         std::function<int()> forHotPlug;
 
         // The system's: the pad's evdev node opened again, read-only; an
-        // inotify watch on /dev/input.
+        // inotify watch on /dev/input and /dev.
         static Wakers system();
     };
 
@@ -98,6 +105,7 @@ private:
     void schedule();
     void watch(std::unique_ptr<QSocketNotifier> &notifier, int descriptor);
     void woken(QSocketNotifier *notifier);
+    static int arrived(void *self, SDL_Event *event);
 
     Wakers m_wakers;
     std::unique_ptr<SdlLibrary> m_sdl;
@@ -108,6 +116,9 @@ private:
     int m_burstLeft = 0; // pumps left in the burst after a device came or went
     bool m_active = false;
     bool m_discarding = false; // events that arrived while inactive
+    // SDL tells of a pad's arrival on whichever thread makes it; while the
+    // pump runs, it is the pump's own doing.
+    std::atomic_bool m_pumping = false;
 };
 
 } // namespace framework

@@ -1,0 +1,83 @@
+// SPDX-FileCopyrightText: 2026 padbinder developers
+// SPDX-License-Identifier: MIT
+
+// A pad is opened whenever it arrives, with no timer running while nothing
+// happens. The pads alone, with a pipe standing in for the inotify watch on
+// /dev/input (one that never fires here, as when nothing changes there) and
+// SDL's virtual pads, which have no node at all: their arrival is SDL's own
+// event.
+#include "framework/gamepad/SdlGamepads.h"
+
+#include "VirtualPad.h"
+
+#include <QGuiApplication>
+#include <QTest>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <memory>
+
+class PadArrivalTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void latePadIsOpenedWithNoTimerRunning();
+    void padArrivingWhileInactiveIsOpenedOnReturn();
+
+private:
+    int m_hotPlugWriteEnd = -1;
+    std::unique_ptr<framework::SdlGamepads> m_pads;
+};
+
+void PadArrivalTest::initTestCase()
+{
+    int ends[2];
+    QCOMPARE(::pipe2(ends, O_NONBLOCK | O_CLOEXEC), 0);
+    m_hotPlugWriteEnd = ends[1];
+    framework::SdlGamepads::Wakers wakers;
+    wakers.forHotPlug = [readEnd = ends[0]] { return readEnd; };
+    m_pads = std::make_unique<framework::SdlGamepads>(nullptr, wakers);
+    QVERIFY2(m_pads->start(), "SDL2 did not start");
+    m_pads->setApplicationState(Qt::ApplicationActive);
+}
+
+void PadArrivalTest::cleanupTestCase()
+{
+    m_pads.reset();
+    ::close(m_hotPlugWriteEnd);
+}
+
+void PadArrivalTest::latePadIsOpenedWithNoTimerRunning()
+{
+    // No pad, the hot-plug watch set and quiet: nothing polls, so however
+    // late a pad comes, only its arrival can wake the pads.
+    QCOMPARE(m_pads->padCount(), 0);
+    QCOMPARE(m_pads->pumpInterval(), 0);
+    VirtualPad pad;
+    QVERIFY(pad.plugged());
+    QTRY_COMPARE_WITH_TIMEOUT(m_pads->padCount(), 1, 1000);
+    pad.unplug();
+    QTRY_COMPARE_WITH_TIMEOUT(m_pads->padCount(), 0, 1000);
+    QCOMPARE(m_pads->pumpInterval(), 0);
+}
+
+void PadArrivalTest::padArrivingWhileInactiveIsOpenedOnReturn()
+{
+    // Another program is active: its pad's arrival waits, and is not lost.
+    m_pads->setApplicationState(Qt::ApplicationInactive);
+    VirtualPad pad;
+    QVERIFY(pad.plugged());
+    QCoreApplication::processEvents();
+    QCOMPARE(m_pads->padCount(), 0);
+    m_pads->setApplicationState(Qt::ApplicationActive);
+    QCOMPARE(m_pads->padCount(), 1);
+    pad.unplug();
+    QTRY_COMPARE_WITH_TIMEOUT(m_pads->padCount(), 0, 1000);
+}
+
+QTEST_MAIN(PadArrivalTest)
+#include "tst_padarrival.moc"
