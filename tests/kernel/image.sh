@@ -8,8 +8,12 @@
 # Usage: image.sh DIR   (DIR/vmlinuz, DIR/initrd.img, DIR/rootfs.img)
 set -euo pipefail
 dir="$1"
+here="$(dirname "${BASH_SOURCE[0]}")"
 mkdir -p "$dir"
-if [ -f "$dir/rootfs.img" ] && [ -f "$dir/vmlinuz" ] && [ -f "$dir/initrd.img" ]; then
+# Built again when this script or the init it bakes in has changed.
+recipe="$(cat "$here/image.sh" "$here/stage-init" | sha256sum | cut -d' ' -f1)"
+if [ -f "$dir/rootfs.img" ] && [ -f "$dir/vmlinuz" ] && [ -f "$dir/initrd.img" ] \
+    && [ "$(cat "$dir/recipe" 2>/dev/null)" = "$recipe" ]; then
     exit 0
 fi
 started=$SECONDS
@@ -24,7 +28,7 @@ trap cleanup EXIT
 rm -rf "$root" "$dir/rootfs.img"
 mirror=http://deb.debian.org/debian
 packages=udev,kmod,initramfs-tools,util-linux,dmsetup,e2fsprogs,dosfstools,exfatprogs,xfsprogs,btrfs-progs
-packages+=,libqt6widgets6,libattr1,libacl1,libxcb1
+packages+=,libqt6widgets6,libqt6test6,libsdl2-2.0-0,libattr1,libacl1,libxcb1,strace
 debootstrap --variant=minbase --include="$packages" bookworm "$root" "$mirror" >"$dir/debootstrap.log" 2>&1 \
     || cannot "debootstrap from $mirror failed: $(tail -n1 "$dir/debootstrap.log")"
 
@@ -47,6 +51,7 @@ cp "$root"/boot/vmlinuz-* "$dir/vmlinuz"
 cp "$root"/boot/initrd.img-* "$dir/initrd.img"
 
 mkdir -p "$root/build" "$root/job" "$root/out"
-install -m 755 "$(dirname "${BASH_SOURCE[0]}")/stage-init" "$root/stage-init"
+install -m 755 "$here/stage-init" "$root/stage-init"
 mkfs.ext4 -q -d "$root" "$dir/rootfs.img" 3G || cannot "mkfs.ext4 -d failed"
+echo "$recipe" >"$dir/recipe"
 echo "the real-kernel image ($kernel) was built in $((SECONDS - started)) s"
