@@ -563,18 +563,16 @@ int BinaryStream::nameNewFile()
 
 // The new name lives in the folder's entry, which is on disk only once the
 // folder is synced: without that a power cut can bring back the old file,
-// or none. Where the entry is written with the file (FAT), the file is
-// synced again after its folder.
+// or none. Where the entry is written with the file (FAT), or the file is
+// logged under its new name only when it is synced itself (btrfs), the
+// file is synced again first: with the folder first, a power cut between
+// the two leaves an empty file under the name.
 bool BinaryStream::syncNewName()
 {
     const auto synced = [](int handle) {
         return retried([&] { return Platform::current().syncToDisk(handle); }) == 0 || syncUnsupported(errno);
     };
     const QString risk = u"a power cut now could bring back the old file or none."_s;
-    if (!synced(m_target.folder))
-        return fail(SaveFailure::Step::Write,
-                    u"The file was saved, but its folder could not be synced to disk (%1): %2"_s.arg(
-                        systemReason(errno), risk));
     struct statfs fileSystem
     {
     };
@@ -583,6 +581,10 @@ bool BinaryStream::syncNewName()
     if (again && !synced(m_file))
         return fail(SaveFailure::Step::Write,
                     u"The file was saved, but it could not be synced to disk again (%1): %2"_s.arg(
+                        systemReason(errno), risk));
+    if (!synced(m_target.folder))
+        return fail(SaveFailure::Step::Write,
+                    u"The file was saved, but its folder could not be synced to disk (%1): %2"_s.arg(
                         systemReason(errno), risk));
     return true;
 }
