@@ -6,9 +6,17 @@
 # files left beside the target and what the user was shown are checked.
 # Prints the matrix it ran. Needs root, loop devices and /dev/fuse; without
 # them it exits 77, which CTest counts as skipped, but in CI (CI=true) a
-# mount that cannot be made fails the test.
-# Usage: matrix.sh SAVE_PROBE
+# mount that cannot be made fails the test. This machine's kernel has no
+# vfat and no exfat: its stick rows go through FUSE's drivers; with
+# --sticks (on the real-kernel stage, tests/kernel/sticks.sh) only the stick
+# rows run, on the kernel's own drivers.
+# Usage: matrix.sh [--sticks] SAVE_PROBE
 set -euo pipefail
+sticks_only=false
+if [ "$1" = --sticks ]; then
+    sticks_only=true
+    shift
+fi
 probe="$(realpath "$1")"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/what_is.sh"
@@ -142,12 +150,53 @@ check() {
     fi
 }
 
+# report: the matrix that ran; fails when a row did.
+report() {
+    echo
+    printf '%-38s %-5s %-72s %-8s %s\n' "file system or fault" save "what the user saw (FILE: the target)" after "left beside it"
+    printf '%s\n' "${MATRIX[@]}"
+    echo
+    echo "$((${#MATRIX[@]} - failures)) passed, $failures failed"
+    [ "$failures" -eq 0 ]
+}
+
 both() { # both LABEL FOLDER: a new file and over an old one, each saved
     check "$1" "$2" UserSettingsCode new saved
     check "$1" "$2" UserSettingsCode over saved
 }
 
 long_name="$(printf 'n%.0s' $(seq 255))" # the longest name ext4 and FUSE allow
+
+# USB sticks on the kernel's own drivers, as players' sticks are mounted:
+# FAT32, FAT16 and exFAT; the longest name; a full stick; a stick mounted
+# read-only.
+kernel_sticks() {
+    modprobe -a loop vfat exfat 2>/dev/null || true
+    local kind
+    for kind in "FAT32 -F 32" "FAT16 -F 16"; do
+        mount_image vfat 64 "$WORK/${kind%% *}" ${kind#* }
+        both "${kind%% *} (vfat)" "$WORK/${kind%% *}"
+    done
+    check "FAT32 (vfat), a 255-byte name" "$WORK/FAT32" "$long_name" over saved
+    mount_image exfat 64 "$WORK/exfat"
+    both "exFAT (kernel)" "$WORK/exfat"
+    # Full, with 4 KiB clusters: the old file's one cluster takes the new
+    # bytes in place; a new file has no room.
+    mount_image vfat 64 "$WORK/full-fat" -F 16 -s 8
+    printf '%s' "$OLD" >"$WORK/full-fat/UserSettingsCode"
+    dd if=/dev/zero of="$WORK/full-fat/filler" bs=4k 2>/dev/null || true
+    sync
+    check "FAT16 (vfat), full (in place)" "$WORK/full-fat" UserSettingsCode over saved
+    check "FAT16 (vfat), full" "$WORK/full-fat" UserSettingsCode-new new "write|No space left on device"
+    printf '%s' "$OLD" >"$WORK/FAT32/UserSettingsCode"
+    mount -o remount,ro "$WORK/FAT32" || cannot "cannot remount vfat read-only"
+    check "FAT32 (vfat), read-only" "$WORK/FAT32" UserSettingsCode over "create|Read-only file system"
+}
+if [ "$sticks_only" = true ]; then
+    kernel_sticks
+    report
+    exit
+fi
 
 # Local file systems on loop files.
 mount_image ext4 16 "$WORK/ext4"
@@ -437,9 +486,4 @@ for args in "write --errno EIO" "flush --errno EIO --lose-data"; do
         "write|The file still holds what it held before." --fail $args -- "${as_nobody[@]}"
 done
 
-echo
-printf '%-38s %-5s %-72s %-8s %s\n' "file system or fault" save "what the user saw (FILE: the target)" after "left beside it"
-printf '%s\n' "${MATRIX[@]}"
-echo
-echo "$((${#MATRIX[@]} - failures)) passed, $failures failed"
-[ "$failures" -eq 0 ]
+report
