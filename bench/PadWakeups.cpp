@@ -16,9 +16,11 @@
 // 50 times, polled and woken; the median and the slowest.
 //
 // This machine has no /dev/input: the pipes stand in for the kernel's
-// nodes. What that leaves untested: that a real evdev node turns readable
-// for a second reader on each event, and that inotify sees a pad plugged
-// in (both kernel behaviours, measured by hand on a machine with a pad).
+// nodes. Where /dev/uinput is there (as root on the real-kernel stage:
+// tests/kernel/stage.sh BUILD kernel/pad_latency.sh), a third part plugs in
+// a real evdev pad and times its d-pad against the keyboard's Tab on the
+// same X display (sent through XTest), each to the focus on the next
+// drop-down.
 // Usage: build/bench/pad-wakeups [SECONDS]
 #include "app/GamepadSupport.h"
 #include "app/SingleInstances.h"
@@ -27,17 +29,21 @@
 #include "framework/gamepad/SdlGamepads.h"
 #include "window/Window1.h"
 
+#include "UinputPad.h"
 #include "VirtualPad.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QGuiApplication>
+#include <QLibrary>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -91,9 +97,9 @@ struct StandInNode
     void signal() const { [[maybe_unused]] const auto written = ::write(writeEnd, "e", 1); }
 };
 
-// Presses and lets go of the d-pad's right 50 times from A's drop-down,
-// each time timing the press until the focus has moved.
-std::vector<qint64> latencies(padbinder::Window1 &window, VirtualPad &pad, const StandInNode *node)
+// Presses and lets go 50 times from A's drop-down, each time timing the
+// press until the focus is on B's, the next one both ways.
+std::vector<qint64> latencies(padbinder::Window1 &window, const std::function<void(bool down)> &press)
 {
     std::vector<qint64> microseconds;
     auto *from = window.findChild<framework::PopupMenu *>(QStringLiteral("PopupMenu5"));
@@ -103,30 +109,65 @@ std::vector<qint64> latencies(padbinder::Window1 &window, VirtualPad &pad, const
         QCoreApplication::processEvents();
         QElapsedTimer clock;
         clock.start();
-        pad.button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
-        if (node)
-            node->signal();
+        press(true);
         while (!to->hasFocus() && clock.elapsed() < 2000)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         microseconds.push_back(clock.nsecsElapsed() / 1000);
-        pad.button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
-        if (node)
-            node->signal();
+        press(false);
         QTest::qWait(30);
     }
     std::sort(microseconds.begin(), microseconds.end());
     return microseconds;
 }
 
+std::vector<qint64> latencies(padbinder::Window1 &window, VirtualPad &pad, const StandInNode *node)
+{
+    return latencies(window, [&](bool down) {
+        pad.button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, down);
+        if (node)
+            node->signal();
+    });
+}
+
+// The keyboard as X has it: a key sent through the XTest extension goes
+// the way a real key does, through the X server to the focused window.
+// Empty where the display is not X, or without libXtst.
+std::function<void(bool down)> xTestKey(unsigned long keysym)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return {};
+    static QLibrary xtst(QStringLiteral("Xtst"), 6);
+    static QLibrary xlib(QStringLiteral("X11"), 6);
+    using FakeKey = int (*)(void *, unsigned, int, unsigned long);
+    using KeysymToKeycode = unsigned char (*)(void *, unsigned long);
+    using Flush = int (*)(void *);
+    const auto fakeKey = reinterpret_cast<FakeKey>(xtst.resolve("XTestFakeKeyEvent"));
+    const auto keycodeOf = reinterpret_cast<KeysymToKeycode>(xlib.resolve("XKeysymToKeycode"));
+    const auto flush = reinterpret_cast<Flush>(xlib.resolve("XFlush"));
+    if (!fakeKey || !keycodeOf || !flush)
+        return {};
+    void *display = x11->display();
+    if (!display) // offscreen answers for X, without a display
+        return {};
+    const unsigned keycode = keycodeOf(display, keysym);
+    return [=](bool down) {
+        fakeKey(display, keycode, down ? 1 : 0, 0);
+        flush(display);
+    };
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 10;
     QApplication app(argc, argv);
     const QPointer<padbinder::Window1> window = padbinder::instance::Window1();
     window->show();
+    window->activateWindow(); // a display without a window manager
     if (!QTest::qWaitForWindowActive(window)) {
         std::fprintf(stderr, "the window did not become active\n");
         return 1;
@@ -196,6 +237,34 @@ int main(int argc, char **argv)
         report("polled (every 17 ms):", polled);
         report("woken:", woken);
         met &= woken[woken.size() / 2] <= polled[polled.size() / 2];
+        pad.unplug();
+        delete support;
+    }
+
+    // A real evdev pad, woken by its node and found by the /dev/input
+    // watch; against the keyboard on the same display.
+    if (UinputPad::available()) {
+        auto *support = new padbinder::GamepadSupport(*window);
+        if (!support->pads())
+            return std::fprintf(stderr, "SDL2 did not start again\n"), 1;
+        framework::SdlGamepads &pads = *support->pads();
+        UinputPad pad;
+        QElapsedTimer waited;
+        waited.start();
+        if (!pad.plug())
+            return std::fprintf(stderr, "uinput did not make the pad\n"), 1;
+        while (pads.padCount() != 1 && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        if (pads.padCount() != 1)
+            return std::fprintf(stderr, "the evdev pad was not found\n"), 1;
+        QTest::qWait(2 * framework::SdlGamepads::kBurstIntervalMs * framework::SdlGamepads::kBurstPumps);
+        measure("evdev pad: active, untouched", 0);
+        report("evdev pad, d-pad right:", latencies(*window, [&](bool down) { pad.dpad(UinputPad::Right, down); }));
+        constexpr unsigned long kTabKeysym = 0xff09;
+        if (const auto tab = xTestKey(kTabKeysym))
+            report("keyboard (XTest), Tab:", latencies(*window, tab));
+        else
+            std::printf("keyboard: not measured (the display is not X, or no libXtst)\n");
         pad.unplug();
         delete support;
     }
