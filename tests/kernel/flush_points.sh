@@ -18,32 +18,11 @@ build="$1"
 probe="$build/tests/filesystems/save-probe"
 replay="$build/tests/kernel/replay-writes"
 . /job/filesystems/what_is.sh
+. /job/kernel/sticks_lib.sh
 export XDG_RUNTIME_DIR=/tmp DM_DISABLE_UDEV=1 # no udev daemon here: dmsetup makes the nodes
 modprobe -a loop dm_log_writes vfat exfat xfs btrfs
 mkdir -p /tmp/stick
 passed=0 failed=0 leftovers=0
-
-fresh() {
-    truncate -s 0 /tmp/base.img && truncate -s "${2}M" /tmp/base.img
-    case "$1" in
-    fat32) mkfs.vfat -F 32 /tmp/base.img ;;
-    fat16) mkfs.vfat -F 16 /tmp/base.img ;;
-    exfat) mkfs.exfat /tmp/base.img ;;
-    *) "mkfs.$1" -q /tmp/base.img 2>/dev/null || "mkfs.$1" /tmp/base.img ;;
-    esac >/tmp/mkfs.log 2>&1
-}
-
-driver() { case "$1" in fat*) echo vfat ;; *) echo "$1" ;; esac; }
-
-fsck_of() {
-    case "$1" in
-    fat*) fsck.vfat -a "$2" ;;
-    exfat) fsck.exfat -y "$2" ;;
-    ext4) e2fsck -fy "$2" ;;
-    xfs) xfs_repair "$2" ;;
-    btrfs) btrfs check "$2" ;;
-    esac >/tmp/fsck.log 2>&1
-}
 
 # check FS INDEX EXPECT LABEL: the disk as the log's entries 0..INDEX left
 # it; EXPECT lists what the file may be ("old new", "missing new", "new").
@@ -52,7 +31,7 @@ check() {
     cp /tmp/base.img /tmp/cut.img
     "$replay" /tmp/log.img /tmp/cut.img "$index" || { echo "FAIL: $fs, $label: replay"; failed=$((failed + 1)); return; }
     loop="$(losetup --find --show /tmp/cut.img)"
-    fsck_of "$fs" "$loop"
+    repair "$fs" "$loop"
     if mount -t "$(driver "$fs")" "$loop" /tmp/stick 2>/tmp/mount.log; then
         after="$(what_is /tmp/stick/UserSettingsCode)"
         beside="$(ls -A /tmp/stick | grep -vx -e UserSettingsCode -e other-name -e lost+found | tr '\n' ' ')"
@@ -94,7 +73,7 @@ check() {
 # missing).
 save() {
     fs="$1" size="$2" label="$3" setup="$4" was="$5"
-    fresh "$fs" "$size" || { echo "FAIL: $fs: mkfs: $(tail -n1 /tmp/mkfs.log)"; failed=$((failed + 1)); return; }
+    fresh "$fs" "$size" /tmp/base.img || { echo "FAIL: $fs: mkfs: $(tail -n1 /tmp/mkfs.log)"; failed=$((failed + 1)); return; }
     loop="$(losetup --find --show /tmp/base.img)"
     mount -t "$(driver "$fs")" "$loop" /tmp/stick
     printf '%s' "$OLD" >/tmp/stick/UserSettingsCode

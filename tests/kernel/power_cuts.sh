@@ -13,23 +13,11 @@
 build="$1"
 probe="$build/tests/filesystems/save-probe"
 . /job/filesystems/what_is.sh
+. /job/kernel/sticks_lib.sh
 export XDG_RUNTIME_DIR=/tmp DM_DISABLE_UDEV=1 # no udev daemon here: dmsetup makes the nodes
 modprobe -a loop dm_flakey vfat exfat xfs btrfs
 mkdir -p /tmp/stick
 passed=0 failed=0
-
-# fresh FS SIZE_MB: a new file system of that kind on /tmp/disk.img.
-fresh() {
-    truncate -s 0 /tmp/disk.img && truncate -s "${2}M" /tmp/disk.img
-    case "$1" in
-    fat32) mkfs.vfat -F 32 /tmp/disk.img ;;
-    fat16) mkfs.vfat -F 16 /tmp/disk.img ;;
-    exfat) mkfs.exfat /tmp/disk.img ;;
-    *) "mkfs.$1" -q /tmp/disk.img 2>/dev/null || "mkfs.$1" /tmp/disk.img ;;
-    esac >/tmp/mkfs.log 2>&1
-}
-
-driver() { case "$1" in fat*) echo vfat ;; *) echo "$1" ;; esac; }
 
 # row FS SIZE_MB LABEL SETUP EXPECT COMMAND...: on a fresh FS holding the
 # old file, SETUP (a shell snippet run in the stick's folder), COMMAND,
@@ -37,7 +25,7 @@ driver() { case "$1" in fat*) echo vfat ;; *) echo "$1" ;; esac; }
 row() {
     fs="$1" size="$2" label="$3" setup="$4" expect="$5"
     shift 5
-    fresh "$fs" "$size" || { echo "FAIL: $fs: mkfs: $(tail -n1 /tmp/mkfs.log)"; failed=$((failed + 1)); return; }
+    fresh "$fs" "$size" /tmp/disk.img || { echo "FAIL: $fs: mkfs: $(tail -n1 /tmp/mkfs.log)"; failed=$((failed + 1)); return; }
     loop="$(losetup --find --show /tmp/disk.img)"
     sectors="$(blockdev --getsz "$loop")"
     dmsetup create stick --table "0 $sectors linear $loop 0" 2>/dev/null
@@ -53,13 +41,7 @@ row() {
     dmsetup resume stick 2>/dev/null
     umount /tmp/stick
     dmsetup remove stick 2>/dev/null
-    case "$fs" in
-    fat*) fsck.vfat -a "$loop" ;;
-    exfat) fsck.exfat -y "$loop" ;;
-    ext4) e2fsck -fy "$loop" ;;
-    xfs) xfs_repair "$loop" ;;
-    btrfs) btrfs check "$loop" ;;
-    esac >/tmp/fsck.log 2>&1
+    repair "$fs" "$loop"
     mount -t "$(driver "$fs")" "$loop" /tmp/stick
     after="$(what_is /tmp/stick/UserSettingsCode)"
     beside="$(ls -A /tmp/stick | grep -vx -e UserSettingsCode -e other-name -e lost+found | tr '\n' ' ')"
