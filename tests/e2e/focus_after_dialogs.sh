@@ -7,8 +7,10 @@
 # keyboard alone, which goes where the X input focus is: the test never
 # hands the focus to the window itself. Without a window manager (as in a
 # kiosk session) by default; with openbox given --openbox; with GNOME's
-# platform theme, whose save dialog is GTK's, given --gtk.
-# Usage: focus_after_dialogs.sh PROGRAM [--openbox | --gtk]
+# platform theme, whose save dialog is GTK's, given --gtk; with the desktop
+# portal's dialog (xdg-desktop-portal and its GTK backend, another process,
+# on a session bus of the test's own), given --portal.
+# Usage: focus_after_dialogs.sh PROGRAM [--openbox | --gtk | --portal]
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 program="$1"
 with_wm="${2:-}"
@@ -17,8 +19,16 @@ target="$WORK/saves/UserSettingsCode"
 mkdir -p "$WORK/saves"
 
 WM_PID=""
+BUS_PID=""
 stop_wm() { [ -z "$WM_PID" ] || { kill "$WM_PID" 2>/dev/null || true; wait "$WM_PID" 2>/dev/null || true; }; }
-trap 'stop_wm; cleanup' EXIT
+# The portal's services end with their bus; the document portal's FUSE
+# mount may outlive it.
+stop_bus() {
+    [ -n "$BUS_PID" ] || return 0
+    kill "$BUS_PID" 2>/dev/null || true
+    fusermount3 -u -z "$XDG_RUNTIME_DIR/doc" 2>/dev/null || true
+}
+trap 'stop_wm; stop_bus; cleanup' EXIT
 
 has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 
@@ -47,14 +57,24 @@ fi
 if [ "$with_wm" = --gtk ]; then
     export QT_QPA_PLATFORMTHEME=gtk3 XDG_CURRENT_DESKTOP=GNOME GSETTINGS_BACKEND=memory
 fi
+if [ "$with_wm" = --portal ]; then
+    # The portal picks its GTK backend for GNOME; D-Bus starts both on
+    # demand, with this bus's environment (the display among it).
+    export QT_QPA_PLATFORMTHEME=xdgdesktopportal XDG_CURRENT_DESKTOP=GNOME GSETTINGS_BACKEND=memory
+    export XDG_RUNTIME_DIR="$WORK/runtime"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    bus="$(dbus-daemon --session --fork --print-address=1 --print-pid=1)" || fail "no D-Bus session bus"
+    export DBUS_SESSION_BUS_ADDRESS="${bus%%$'\n'*}"
+    BUS_PID="${bus##*$'\n'}"
+fi
 launch_app "$program"
 expect_active "$WID" "start-up"
 give_keyboard "$WID"
 pass "shown: the window has the keyboard"
 
-if [ "$with_wm" = --gtk ]; then
-    # GTK's save dialog: Qt is not told where the keyboard goes when it
-    # closes.
+if [ "$with_wm" = --gtk ] || [ "$with_wm" = --portal ]; then
+    # GTK's save dialog, in this process or in the portal's: Qt is not told
+    # where the keyboard goes when it closes.
     # GTK's dialog has no title; it takes the keyboard as it maps.
     xdotool key ctrl+s
     dialog_has_it() {
@@ -62,13 +82,19 @@ if [ "$with_wm" = --gtk ]; then
         focus="$(xdotool getwindowfocus 2>/dev/null)" && [ "$focus" != "$WID" ] \
             && [ -z "$(xdotool getwindowname "$focus" 2>/dev/null)" ] && xwininfo -id "$focus" | grep -q IsViewable
     }
-    poll 10 dialog_has_it || { show_windows; fail "GTK's save dialog did not come up with the keyboard"; }
+    poll 20 dialog_has_it || { show_windows; fail "GTK's save dialog did not come up with the keyboard"; }
     gtk_dialog="$(xdotool getwindowfocus)"
+    dialog="GTK's save dialog"
+    if [ "$with_wm" = --portal ]; then
+        dialog="the portal's save dialog"
+        xprop -id "$gtk_dialog" WM_CLASS | grep -q '"xdg-desktop-portal-gtk"' \
+            || fail "the save dialog is not the portal's: $(xprop -id "$gtk_dialog" WM_CLASS)"
+    fi
     xdotool key Escape
     dialog_gone() { ! xwininfo -id "$gtk_dialog" 2>/dev/null | grep -q IsViewable; }
-    poll 10 dialog_gone || { show_windows; fail "GTK's save dialog did not close"; }
-    expect_active "$WID" "Escape in GTK's save dialog"
-    pass "GTK's save dialog closed: the window has the keyboard"
+    poll 10 dialog_gone || { show_windows; fail "$dialog did not close"; }
+    expect_active "$WID" "Escape in $dialog"
+    pass "$dialog closed: the window has the keyboard"
     stop_app_with_keys ctrl+q
     echo "$passed passed, 0 failed"
     exit 0
