@@ -43,9 +43,9 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <functional>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include <fcntl.h>
@@ -259,7 +259,8 @@ int main(int argc, char **argv)
             return std::fprintf(stderr, "the evdev pad was not found\n"), 1;
         QTest::qWait(2 * framework::SdlGamepads::kBurstIntervalMs * framework::SdlGamepads::kBurstPumps);
         measure("evdev pad: active, untouched", 0);
-        report("evdev pad, d-pad right:", latencies(*window, [&](bool down) { pad.dpad(UinputPad::Right, down); }));
+        report("evdev pad, d-pad right:",
+               latencies(*window, [&](bool down) { pad.dpad(UinputPad::Right, down); }));
         constexpr unsigned long kTabKeysym = 0xff09;
         if (const auto tab = xTestKey(kTabKeysym))
             report("keyboard (XTest), Tab:", latencies(*window, tab));

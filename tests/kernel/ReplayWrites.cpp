@@ -105,9 +105,11 @@ int main(int argc, char **argv)
         if (listing) {
             std::string mark;
             if (entry.flags & kMark)
-                mark.assign(block.data() + sizeof entry, std::min<std::size_t>(entry.dataLength, block.size() - sizeof entry));
-            std::printf("%llu %s%s%s%s %s\n", static_cast<unsigned long long>(index), entry.flags & kFlush ? "flush" : "",
-                        entry.flags & kFua ? "fua" : "", entry.flags & kMark ? "mark" : "",
+                mark.assign(block.data() + sizeof entry,
+                            std::min<std::size_t>(entry.dataLength, block.size() - sizeof entry));
+            std::printf("%llu %s%s%s%s %s\n", static_cast<unsigned long long>(index),
+                        entry.flags & kFlush ? "flush" : "", entry.flags & kFua ? "fua" : "",
+                        entry.flags & kMark ? "mark" : "",
                         entry.flags & (kFlush | kFua | kMark) ? "" : "write", mark.c_str());
         } else if (hasData) {
             // A discard leaves what was there: no file system here reads
