@@ -197,8 +197,8 @@ bool SdlGamepads::start()
     // again when its access changes, where udev's one announcement would
     // leave a node made readable later unopened. The user's own setting
     // wins (a hint set here yields to the environment). SDL reads the
-    // second, for pads it reads through hidraw, from the environment only;
-    // no thread of SDL's runs yet to read it meanwhile.
+    // second, for pads it reads through hidraw, from the environment only:
+    // set there once, before SDL starts, unless the user has set it.
     sdl->setHint("SDL_JOYSTICK_DISABLE_UDEV", "1");
     ::setenv("SDL_HIDAPI_JOYSTICK_DISABLE_UDEV", "1", 0);
     if (sdl->init(SDL_INIT_GAMECONTROLLER) != 0)
