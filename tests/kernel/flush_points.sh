@@ -14,15 +14,10 @@
 # they are counted. A save in place (a second link) is not atomic, by
 # design: there only "saved" is checked.
 # Usage: flush_points.sh BUILD_DIR
-build="$1"
-probe="$build/tests/filesystems/save-probe"
-replay="$build/tests/kernel/replay-writes"
-. /job/filesystems/what_is.sh
-. /job/kernel/sticks_lib.sh
-export XDG_RUNTIME_DIR=/tmp DM_DISABLE_UDEV=1 # no udev daemon here: dmsetup makes the nodes
-modprobe -a loop dm_log_writes vfat exfat xfs btrfs
-mkdir -p /tmp/stick
-passed=0 failed=0 leftovers=0
+. /job/kernel/sticks_lib.sh "$1"
+modprobe dm_log_writes
+replay="$1/tests/kernel/replay-writes"
+leftovers=0
 
 # check FS INDEX EXPECT LABEL: the disk as the log's entries 0..INDEX left
 # it; EXPECT lists what the file may be ("old new", "missing new", "new").
@@ -34,7 +29,7 @@ check() {
     repair "$fs" "$loop"
     if mount -t "$(driver "$fs")" "$loop" /tmp/stick 2>/tmp/mount.log; then
         after="$(what_is /tmp/stick/UserSettingsCode)"
-        beside="$(ls -A /tmp/stick | grep -vx -e UserSettingsCode -e other-name -e lost+found | tr '\n' ' ')"
+        beside="$(strays)"
         # FAT and exFAT cannot hold a file without a name: cut before the
         # rename, the new file, whole, may stay beside the old one under
         # its temporary name. Only there, and only before "saved".
@@ -117,8 +112,8 @@ save() {
     fi
 }
 
-for fs in fat32 fat16 exfat ext4 xfs btrfs; do
-    case "$fs" in xfs) size=300 ;; btrfs) size=128 ;; *) size=48 ;; esac
+for fs in $STICK_FILE_SYSTEMS; do
+    size="$(size_of "$fs")"
     save "$fs" "$size" "saved over the old file" : old
     save "$fs" "$size" "saved as a new file" 'rm UserSettingsCode' missing
     case "$fs" in fat* | exfat) ;; *)

@@ -10,14 +10,8 @@
 # nothing beside it. A control row, a plain write without a sync, must
 # come back old: else the cut cut nothing and the rows prove nothing.
 # Usage: power_cuts.sh BUILD_DIR
-build="$1"
-probe="$build/tests/filesystems/save-probe"
-. /job/filesystems/what_is.sh
-. /job/kernel/sticks_lib.sh
-export XDG_RUNTIME_DIR=/tmp DM_DISABLE_UDEV=1 # no udev daemon here: dmsetup makes the nodes
-modprobe -a loop dm_flakey vfat exfat xfs btrfs
-mkdir -p /tmp/stick
-passed=0 failed=0
+. /job/kernel/sticks_lib.sh "$1"
+modprobe dm_flakey
 
 # row FS SIZE_MB LABEL SETUP EXPECT COMMAND...: on a fresh FS holding the
 # old file, SETUP (a shell snippet run in the stick's folder), COMMAND,
@@ -44,7 +38,7 @@ row() {
     repair "$fs" "$loop"
     mount -t "$(driver "$fs")" "$loop" /tmp/stick
     after="$(what_is /tmp/stick/UserSettingsCode)"
-    beside="$(ls -A /tmp/stick | grep -vx -e UserSettingsCode -e other-name -e lost+found | tr '\n' ' ')"
+    beside="$(strays)"
     others=""
     [ -e /tmp/stick/other-name ] && others="$(what_is /tmp/stick/other-name)"
     umount /tmp/stick
@@ -59,8 +53,8 @@ row() {
     fi
 }
 
-for fs in fat32 fat16 exfat ext4 xfs btrfs; do
-    case "$fs" in xfs) size=320 ;; btrfs) size=160 ;; *) size=64 ;; esac
+for fs in $STICK_FILE_SYSTEMS; do
+    size="$(size_of "$fs")"
     row "$fs" "$size" "control: a plain write, no sync" : old \
         sh -c 'printf "%s" "written, never synced" >/tmp/stick/UserSettingsCode'
     row "$fs" "$size" "saved over the old file" : new "$probe" /tmp/stick/UserSettingsCode

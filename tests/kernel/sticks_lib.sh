@@ -1,8 +1,24 @@
 # SPDX-FileCopyrightText: 2026 padbinder developers
 # SPDX-License-Identifier: MIT
 # Sourced by the real-kernel stage's save jobs (power_cuts.sh,
-# flush_points.sh): a stick's file system made, mounted and checked by
-# the kernel's and the distribution's own tools.
+# flush_points.sh), given the build folder: the save probe, the file
+# systems a player saves to, and a stick's file system made, mounted and
+# checked by the kernel's and the distribution's own tools.
+
+probe="$1/tests/filesystems/save-probe"
+. /job/filesystems/what_is.sh
+export XDG_RUNTIME_DIR=/tmp DM_DISABLE_UDEV=1 # no udev daemon here: dmsetup makes the nodes
+modprobe -a loop vfat exfat xfs btrfs
+mkdir -p /tmp/stick
+passed=0 failed=0
+
+# What a stick may hold, each at the smallest size its mkfs accepts.
+STICK_FILE_SYSTEMS="fat32 fat16 exfat ext4 xfs btrfs"
+size_of() { case "$1" in xfs) echo 300 ;; btrfs) echo 128 ;; *) echo 48 ;; esac; }
+
+# strays: what /tmp/stick holds beside the file, its second link and
+# lost+found, on one line.
+strays() { ls -A /tmp/stick | grep -vx -e UserSettingsCode -e other-name -e lost+found | tr '\n' ' '; }
 
 # fresh FS SIZE_MB IMAGE: a new file system of that kind (fat32, fat16,
 # exfat, ext4, xfs, btrfs) on IMAGE; mkfs's words in /tmp/mkfs.log.
