@@ -4,13 +4,13 @@
 // What an idle pad costs and how fast a press arrives, with the gamepad
 // support running on the real window (offscreen).
 //
-// Wakeups: how often the program's thread wakes while the window is open
+// Wakeups: how often the program wakes while the window is open
 // and untouched for SECONDS (10 by default), active or not, with no pad and
 // with one of SDL's virtual pads: once polled (a pad with no device node,
 // as SDL's virtual pads and pads read through hidraw are), once woken by a
 // pipe standing in for the pad's evdev node and for the inotify watch on
-// /dev/input. Counts the main thread's voluntary context switches, each one
-// a sleep ended; the measuring timer's own wakeup is taken off.
+// /dev/input. Counts the process's voluntary context switches, each one a
+// sleep ended, as tst_evdevpad does (IdleWakeups.h).
 //
 // Latency: from a press of the d-pad to the focus on the next drop-down,
 // 50 times, polled and woken; the median and the slowest.
@@ -29,18 +29,17 @@
 #include "framework/gamepad/SdlGamepads.h"
 #include "window/Window1.h"
 
+#include "IdleWakeups.h"
 #include "UinputPad.h"
 #include "VirtualPad.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QGuiApplication>
 #include <QLibrary>
 #include <QPointer>
 #include <QTest>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -49,31 +48,9 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
-
-long voluntarySwitches()
-{
-    QFile status(QStringLiteral("/proc/self/task/%1/status").arg(::syscall(SYS_gettid)));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("voluntary_ctxt_switches:"))
-            return line.mid(24).trimmed().toLong();
-    return -1;
-}
-
-// Wakeups of this thread while the event loop idles for the given time.
-long wakeupsOver(int seconds)
-{
-    QEventLoop loop;
-    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
-    const long before = voluntarySwitches();
-    loop.exec();
-    return voluntarySwitches() - before - 1; // the measuring timer's own
-}
 
 // A pipe standing in for a device node: its read end goes to the pads,
 // which close it; a byte written to the other end is "the kernel has input".
@@ -176,7 +153,7 @@ int main(int argc, char **argv)
     bool met = true;
     const auto measure = [&](const char *state, long goal) {
         QCoreApplication::processEvents();
-        const long wakeups = wakeupsOver(seconds);
+        const long wakeups = idle::wakeupsOver(seconds).count();
         std::printf("%-34s %5ld wakeups in %d s (%.1f/s; goal at most %ld/s)\n", state, wakeups, seconds,
                     double(wakeups) / seconds, goal);
         met &= double(wakeups) / seconds <= double(goal);

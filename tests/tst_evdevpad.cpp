@@ -15,27 +15,20 @@
 #include "framework/gamepad/SdlGamepads.h"
 #include "framework/runtime/Runtime.h"
 
+#include "IdleWakeups.h"
 #include "OpenWindow.h"
 #include "UinputPad.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QFile>
 #include <QPixmapCache>
-#include <QSocketNotifier>
 #include <QTest>
 
-#include <fcntl.h>
 #include <linux/capability.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <csignal>
-#include <ctime>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -43,132 +36,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kQuietSeconds = 10;
-
-// Sleeps ended, over every thread of this process.
-long processSwitches()
-{
-    long total = 0;
-    for (const QString &task : QDir(u"/proc/self/task"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile status(u"/proc/self/task/%1/status"_s.arg(task));
-        if (!status.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray &line : status.readAll().split('\n'))
-            if (line.startsWith("voluntary_ctxt_switches:"))
-                total += line.mid(24).trimmed().toLong();
-    }
-    return total;
-}
-
-// Pages of code or data read in from disk: each is a sleep too, the
-// system's and not a wakeup of the program (the stage's disk is a slow
-// virtual one, read as the code is first run).
-long processMajorFaults()
-{
-    QFile stat(u"/proc/self/stat"_s);
-    if (!stat.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray line = stat.readAll();
-    // After the name in parentheses: state is the 3rd field, majflt the 12th.
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    return fields.size() > 9 ? fields.at(9).toLong() : 0;
-}
-
-struct Wakeups
-{
-    long switches = 0;
-    long pagesRead = 0;
-    QStringList woken; // what the event loop handled meanwhile
-    long count() const { return switches - pagesRead; }
-    QString seen() const
-    {
-        return u"%1 sleeps ended, %2 of them pages read in; handled: %3"_s.arg(switches).arg(pagesRead).arg(
-            woken.isEmpty() ? u"nothing"_s : woken.join(u", "_s));
-    }
-};
-
-// Notes the timers, descriptors and queued calls the event loop hands out:
-// what woke it, for a failure's message.
-class WakeSpy : public QObject
-{
-public:
-    explicit WakeSpy(QStringList *seen)
-        : m_seen(seen)
-    {
-        m_clock.start();
-    }
-
-protected:
-    bool eventFilter(QObject *receiver, QEvent *event) override
-    {
-        const auto type = event->type();
-        if (type == QEvent::Timer || type == QEvent::SockAct || type == QEvent::MetaCall)
-            *m_seen << u"%1 ms: event %2 to %3"_s.arg(m_clock.elapsed())
-                           .arg(int(type))
-                           .arg(QString::fromLatin1(receiver->metaObject()->className()));
-        return false;
-    }
-
-private:
-    QStringList *m_seen;
-    QElapsedTimer m_clock;
-};
-
-// Where the alarm's handler says the time is up.
-int alarmWriteEnd = -1;
-void alarmed(int)
-{
-    const char byte = 0;
-    [[maybe_unused]] const auto written = ::write(alarmWriteEnd, &byte, 1);
-}
-
-// The wakeups while the event loop idles for the given time, less the one
-// that ends it. A kernel timer ends it, not a Qt timer: a Qt timer may end
-// a sleep a little early and sleep again for the rest. Its signal goes to
-// this thread: sent to the process, it could wake another thread first.
-Wakeups wakeupsOver(int seconds)
-{
-    sigevent toThisThread = {};
-    toThisThread.sigev_notify = SIGEV_THREAD_ID;
-    toThisThread.sigev_signo = SIGALRM;
-    toThisThread._sigev_un._tid = ::gettid(); // sigev_notify_thread_id, which glibc 2.36 does not name
-    timer_t timer = nullptr;
-    int ends[2];
-    if (::timer_create(CLOCK_MONOTONIC, &toThisThread, &timer) != 0)
-        return {-1, 0, {}};
-    if (::pipe2(ends, O_NONBLOCK | O_CLOEXEC) != 0) {
-        ::timer_delete(timer);
-        return {-1, 0, {}};
-    }
-    alarmWriteEnd = ends[1];
-    struct sigaction action = {};
-    struct sigaction before = {};
-    action.sa_handler = alarmed;
-    ::sigaction(SIGALRM, &action, &before);
-    itimerspec after = {};
-    after.it_value.tv_sec = seconds;
-    Wakeups wakeups;
-    {
-        QEventLoop loop;
-        QSocketNotifier timeIsUp(ends[0], QSocketNotifier::Read);
-        QObject::connect(&timeIsUp, &QSocketNotifier::activated, &loop, &QEventLoop::quit);
-        WakeSpy spy(&wakeups.woken);
-        qApp->installEventFilter(&spy);
-        const long switches = processSwitches();
-        const long faults = processMajorFaults();
-        ::timer_settime(timer, 0, &after, nullptr);
-        loop.exec();
-        wakeups.switches = processSwitches() - switches - 1;
-        wakeups.pagesRead = processMajorFaults() - faults;
-        qApp->removeEventFilter(&spy);
-        if (!wakeups.woken.isEmpty())
-            wakeups.woken.removeLast(); // the timer's own
-    }
-    ::timer_delete(timer);
-    ::sigaction(SIGALRM, &before, nullptr);
-    ::close(ends[0]);
-    ::close(ends[1]);
-    return wakeups;
-}
 
 // Root reads every file whatever its mode; without these two capabilities
 // (of this thread, which opens the pads) it reads by the mode as any user
@@ -285,7 +152,7 @@ void EvdevPadTest::noWakeupsWhileNothingHappens()
     pads().setApplicationState(state);
     QTRY_COMPARE(pads().pumpInterval(), 0);
     QCoreApplication::processEvents();
-    const Wakeups wakeups = wakeupsOver(kQuietSeconds);
+    const idle::Wakeups wakeups = idle::wakeupsOver(kQuietSeconds);
     QVERIFY2(wakeups.count() == 0,
              qPrintable(u"%1 wakeups in %2 s (%3 sleeps, %4 of them pages read in)"_s.arg(wakeups.count())
                             .arg(kQuietSeconds)
