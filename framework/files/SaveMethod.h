@@ -57,7 +57,7 @@ public:
     static bool dependsOnSize(int error);
 
     // Whether a file renamed in a folder on a file system of this type
-    // (statfs's f_type) must be synced again, after the folder, for the
+    // (statfs's f_type) must be synced again, before the folder, for the
     // file under its new name to be on disk. After a rename and a sync of
     // the folder alone, a power cut left an empty file on FAT, which writes
     // a file's directory entry when it writes the file, and on btrfs, where
