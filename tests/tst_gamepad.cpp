@@ -10,7 +10,7 @@
 #include "export/BindSegment.h"
 #include "framework/controls/BevelButton.h"
 #include "framework/controls/PopupMenu.h"
-#include "framework/core/RemovableVolumes.h"
+#include "framework/core/Platform.h"
 #include "framework/gamepad/SdlGamepads.h"
 #include "framework/runtime/Runtime.h"
 #include "window/Window1.h"
@@ -68,8 +68,11 @@ class Script : public QObject
 public:
     using Step = std::function<bool()>; // true once done
 
-    explicit Script(std::initializer_list<Step> steps)
-        : m_steps(steps)
+    Script(std::initializer_list<Step> steps)
+        : Script(std::vector<Step>(steps))
+    { }
+    explicit Script(std::vector<Step> steps)
+        : m_steps(std::move(steps))
     {
         m_timer.callOnTimeout(this, [this] {
             if (m_next < m_steps.size() && m_steps[m_next]())
@@ -118,6 +121,9 @@ private Q_SLOTS:
     void aPressesWhatHasTheFocusInTheSaveDialog_data();
     void aPressesWhatHasTheFocusInTheSaveDialog();
     void toAStickMountedWhileTheDialogIsOpen();
+    void toEveryPlaceOfTheSidebar_data();
+    void toEveryPlaceOfTheSidebar();
+    void bInAListOfTheSaveDialogClosesTheList();
     void saveOverAFileAnsweredByThePad();
     void reportOfAFailedSaveAnsweredByThePad();
     void twoStartsInOnePumpOpenOneDialog();
@@ -143,7 +149,14 @@ private:
     std::unique_ptr<OpenWindow> m_window;
     padbinder::GamepadSupport *m_support = nullptr;
     std::unique_ptr<VirtualPad> m_pad;
+    // Presses counted from Start on, each once the save dialog is up.
+    Script::Step pressInDialog(SDL_GameControllerButton button, int *presses);
+
     std::unique_ptr<QTemporaryDir> m_dir;
+    // The removable volumes the dialog lists: those mounted in the test's
+    // own media folder, and the extra lines of the mount table a case adds.
+    std::unique_ptr<framework::Platform::StandIn> m_volumes;
+    QByteArray m_extraMounts;
 };
 
 void GamepadTest::initTestCase()
@@ -155,6 +168,12 @@ void GamepadTest::initTestCase()
     // The home folder the dialog's sidebar offers, kept apart too.
     QVERIFY(QDir(m_dir->path()).mkpath(u"home"_s));
     qputenv("HOME", QFile::encodeName(m_dir->filePath(u"home"_s)));
+    // The sticks too: none of the machine's own is listed or touched.
+    QVERIFY(QDir(m_dir->path()).mkpath(u"media"_s));
+    m_volumes = std::make_unique<framework::Platform::StandIn>([this](framework::Platform &services) {
+        services.removableRoots = [this] { return QStringList{m_dir->filePath(u"media"_s)}; };
+        services.mountTable = [this, real = services.mountTable] { return real() + m_extraMounts; };
+    });
     m_runtime = std::make_unique<framework::Runtime>(nullptr);
     m_window = std::make_unique<OpenWindow>();
     (*m_window)->show();
@@ -174,6 +193,7 @@ void GamepadTest::cleanupTestCase()
     m_pad.reset();
     m_window.reset(); // the pads close and SDL shuts down with the window
     m_runtime.reset();
+    m_volumes.reset();
 }
 
 void GamepadTest::init()
@@ -189,6 +209,9 @@ void GamepadTest::init()
     for (auto *menu : (*m_window)->findChildren<framework::PopupMenu *>())
         menu->setCurrentIndex(0);
     QDir::setCurrent(m_dir->path());
+    // The save dialog opens where the last one stood: here.
+    QFileDialog().setDirectory(m_dir->path());
+    m_extraMounts.clear();
     (*m_window)->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window->get()));
     popup(u"PopupMenu5"_s)->setFocus(Qt::TabFocusReason);
@@ -216,6 +239,17 @@ void GamepadTest::tap(VirtualPad &pad, const Input &input)
 {
     set(pad, input, true);
     set(pad, input, false);
+}
+
+Script::Step GamepadTest::pressInDialog(SDL_GameControllerButton button, int *presses)
+{
+    return [this, button, presses] {
+        if (!dialogUp<QFileDialog>())
+            return false;
+        ++*presses;
+        tap(*m_pad, button);
+        return true;
+    };
 }
 
 template<class Dialog> Script::Step GamepadTest::tapIn(SDL_GameControllerButton button)
@@ -548,26 +582,15 @@ void GamepadTest::toAStickMountedWhileTheDialogIsOpen()
 {
     if (::geteuid() != 0)
         QSKIP("mounting a file system needs root");
-    const QString stick = framework::RemovableVolumes::defaultRoots().constFirst() + u"/PADBINDER-TEST"_s;
-    const bool rootMade = !QFileInfo::exists(QFileInfo(stick).path());
+    const QString stick = m_dir->filePath(u"media/PADBINDER TEST"_s);
     QVERIFY(QDir().mkpath(stick));
     const auto removeStick = qScopeGuard([&] {
         ::umount2(QFile::encodeName(stick).constData(), MNT_DETACH);
         QDir().rmdir(stick);
-        if (rootMade)
-            QDir().rmdir(QFileInfo(stick).path());
     });
 
     int presses = 0;
-    const auto press = [&](SDL_GameControllerButton button) {
-        return [&, button] {
-            if (!dialogUp<QFileDialog>())
-                return false;
-            ++presses;
-            tap(*m_pad, button);
-            return true;
-        };
-    };
+    const auto press = [&](SDL_GameControllerButton button) { return pressInDialog(button, &presses); };
     QString mountError;
     const auto listed = [&] {
         auto *sidebar = QApplication::activeModalWidget()->findChild<QAbstractItemView *>(u"sidebar"_s);
@@ -601,6 +624,127 @@ void GamepadTest::toAStickMountedWhileTheDialogIsOpen()
     QVERIFY2(saved.open(QIODevice::ReadOnly),
              qPrintable(u"nothing on the stick; the focus: "_s + focusedName()));
     QCOMPARE(saved.readAll(), padbinder::bindFileContent());
+    saved.close();
+
+    // Pulled out (udisks2 then removes the mount point): the next save
+    // opens in home, not in the folder that held the stick.
+    QCOMPARE(::umount2(QFile::encodeName(stick).constData(), 0), 0);
+    QVERIFY(QDir().rmdir(stick));
+    QString opened;
+    Script next{
+        [&] { return tap(*m_pad, SDL_CONTROLLER_BUTTON_START), true; },
+        [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return false;
+            opened = dialog->directory().absolutePath();
+            return true;
+        },
+        tapIn<QFileDialog>(SDL_CONTROLLER_BUTTON_B),
+        [] { return !QApplication::activeModalWidget(); },
+    };
+    run(next);
+    QCOMPARE(opened, QDir::homePath());
+}
+
+void GamepadTest::toEveryPlaceOfTheSidebar_data()
+{
+    QTest::addColumn<int>("downs");     // d-pad presses in the sidebar
+    QTest::addColumn<QString>("place"); // where the bind file is saved
+    QTest::addColumn<int>("presses");   // from Start to the file, as the README's table gives
+
+    // Two sticks plugged in, PLAYER ONE first: the sidebar lists
+    // PLAYER ONE1, PLAYER ONE, home.
+    QTest::newRow("the newest stick") << 1 << u"media/PLAYER ONE1"_s << 7;
+    QTest::newRow("the older stick") << 2 << u"media/PLAYER ONE"_s << 8;
+    QTest::newRow("home") << 3 << u"home"_s << 9;
+}
+
+// Every place of the sidebar is reached by the d-pad one row at a time,
+// though the dialog forgets its current row each time its folder changes.
+// The sticks are folders of the test's own, listed in the mount table.
+void GamepadTest::toEveryPlaceOfTheSidebar()
+{
+    QFETCH(int, downs);
+    QFETCH(QString, place);
+    QFETCH(int, presses);
+    int line = 900;
+    for (const QString &label : {u"PLAYER ONE"_s, u"PLAYER ONE1"_s}) {
+        const QString stick = m_dir->filePath(u"media/"_s + label);
+        QVERIFY(QDir().mkpath(stick));
+        m_extraMounts += QByteArray::number(++line) + " 1 8:17 / "
+                         + QFile::encodeName(stick).replace(" ", "\\040") + " rw - vfat /dev/sdb1 rw\n";
+    }
+    const auto removeSticks = qScopeGuard([&] { QDir(m_dir->filePath(u"media"_s)).removeRecursively(); });
+    QFile::remove(QDir::home().filePath(u"UserSettingsCode"_s));
+    const auto removeFromHome =
+        qScopeGuard([&] { QFile::remove(QDir::home().filePath(u"UserSettingsCode"_s)); });
+
+    int pressed = 0;
+    QString sidebarSeen;
+    std::vector<Script::Step> steps{
+        [&] { return ++pressed, tap(*m_pad, SDL_CONTROLLER_BUTTON_START), true; },
+        pressInDialog(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, &pressed),
+        pressInDialog(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, &pressed),
+    };
+    for (int down = 0; down < downs; ++down) {
+        steps.push_back(pressInDialog(SDL_CONTROLLER_BUTTON_DPAD_DOWN, &pressed));
+        // Once the folder of that row is shown.
+        steps.push_back([&, down] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            auto *sidebar = dialog ? dialog->findChild<QAbstractItemView *>(u"sidebar"_s) : nullptr;
+            if (!sidebar)
+                return false;
+            const QModelIndex current = sidebar->currentIndex();
+            sidebarSeen = u"current row %1 of %2, the folder shown %3"_s.arg(
+                QString::number(current.row()), QString::number(sidebar->model()->rowCount()),
+                dialog->directory().path());
+            return current.row() == down
+                   && QUrl::fromLocalFile(dialog->directory().absolutePath())
+                          == current.data(Qt::UserRole + 1).toUrl().adjusted(QUrl::StripTrailingSlash);
+        });
+    }
+    for (auto button :
+         {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, SDL_CONTROLLER_BUTTON_A})
+        steps.push_back(pressInDialog(button, &pressed));
+    steps.push_back([] { return !QApplication::activeModalWidget(); });
+    Script script(steps);
+    run(script);
+    QCOMPARE(pressed, presses);
+    QFile saved(m_dir->filePath(place + u"/UserSettingsCode"_s));
+    QVERIFY2(saved.open(QIODevice::ReadOnly), qPrintable(u"not saved there; "_s + sidebarSeen));
+    QCOMPARE(saved.readAll(), padbinder::bindFileContent());
+}
+
+// An open list inside the save dialog (the file types) takes B as the
+// keyboard's Escape: the list closes, the dialog stays.
+void GamepadTest::bInAListOfTheSaveDialogClosesTheList()
+{
+    bool dialogStayed = false;
+    Script script{
+        [&] { return tap(*m_pad, SDL_CONTROLLER_BUTTON_START), true; },
+        [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return false;
+            auto *types = dialog->findChild<QWidget *>(u"fileTypeCombo"_s);
+            types->setFocus(Qt::TabFocusReason);
+            return QApplication::focusWidget() == types;
+        },
+        tapIn<QFileDialog>(SDL_CONTROLLER_BUTTON_A),
+        [&] { return QApplication::activePopupWidget() != nullptr; },
+        [&] { return tap(*m_pad, SDL_CONTROLLER_BUTTON_B), true; },
+        [&] {
+            if (QApplication::activePopupWidget())
+                return false;
+            dialogStayed = dialogUp<QFileDialog>();
+            return true;
+        },
+        tapIn<QFileDialog>(SDL_CONTROLLER_BUTTON_B),
+        [] { return !QApplication::activeModalWidget(); },
+    };
+    run(script);
+    QVERIFY2(dialogStayed, "B closed the whole dialog, not the list");
 }
 
 void GamepadTest::saveOverAFileAnsweredByThePad()
@@ -856,29 +1000,43 @@ void GamepadTest::padPulledWhileAListIsOpen()
 
 void GamepadTest::bumpersMoveBetweenTheFileDialogsParts()
 {
-    // The dialog opens in its file name field; RB goes on as Tab does, LB
-    // comes back as Shift+Tab.
-    QString next;
-    QString back;
-    Script script{
-        [&] { return tap(*m_pad, SDL_CONTROLLER_BUTTON_START), true; },
-        [&] { return dialogUp<QFileDialog>() && focusedName() == u"fileNameEdit"_s; },
-        tapIn<QFileDialog>(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER),
-        [&] {
-            next = focusedName();
-            return next != u"fileNameEdit"_s;
-        },
-        tapIn<QFileDialog>(SDL_CONTROLLER_BUTTON_LEFTSHOULDER),
-        [&] {
-            back = focusedName();
-            return back != next;
-        },
-        tapIn<QFileDialog>(SDL_CONTROLLER_BUTTON_B),
-        [] { return !QApplication::activeModalWidget(); },
+    // From the file name field through every part of the dialog and round:
+    // RB lands where Tab would, LB where Shift+Tab would, part by part.
+    const auto walk = [&](const std::function<void()> &step) {
+        QStringList parts;
+        Script script{
+            [&] { return tap(*m_pad, SDL_CONTROLLER_BUTTON_START), true; },
+            [&] { return dialogUp<QFileDialog>() && focusedName() == u"fileNameEdit"_s; },
+            [&] {
+                step();
+                parts << focusedName();
+                return parts.size() == 12; // more than the dialog has parts
+            },
+            tapIn<QFileDialog>(SDL_CONTROLLER_BUTTON_B),
+            [] { return !QApplication::activeModalWidget(); },
+        };
+        run(script);
+        return parts;
     };
-    run(script);
-    QVERIFY(next != u"fileNameEdit"_s);
-    QCOMPARE(back, u"fileNameEdit"_s);
+    // The keyboard's key, pressed where the focus is and let Qt deliver.
+    const auto keyboard = [](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        return [key, modifiers] {
+            QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+            QCoreApplication::processEvents();
+        };
+    };
+    const auto bumper = [this](SDL_GameControllerButton button) {
+        return [this, button] {
+            tap(*m_pad, button);
+            QCoreApplication::processEvents();
+        };
+    };
+    const QStringList byTab = walk(keyboard(Qt::Key_Tab, Qt::NoModifier));
+    QVERIFY2(byTab.size() == 12 && byTab.constFirst() != u"fileNameEdit"_s, qPrintable(byTab.join(u", "_s)));
+    QCOMPARE(walk(bumper(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER)), byTab);
+    const QStringList byBacktab = walk(keyboard(Qt::Key_Backtab, Qt::ShiftModifier));
+    QVERIFY2(byBacktab != byTab, qPrintable(byTab.join(u", "_s)));
+    QCOMPARE(walk(bumper(SDL_CONTROLLER_BUTTON_LEFTSHOULDER)), byBacktab);
 }
 
 namespace {

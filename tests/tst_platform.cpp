@@ -124,7 +124,9 @@ void PlatformTest::removableVolumesComeAndGo()
     };
     const auto url = [&](const QString &folder) { return QUrl::fromLocalFile(dir.filePath(folder)); };
 
-    framework::RemovableVolumes volumes({root.path()});
+    const Platform::StandIn ownRoot(
+        [&](Platform &services) { services.removableRoots = [&] { return QStringList{root.path()}; }; });
+    framework::RemovableVolumes volumes;
     QSignalSpy changed(&volumes, &framework::RemovableVolumes::changed);
     QCOMPARE(volumes.urls(), QList<QUrl>{});
     QVERIFY(mount(u"FIRST"_s));

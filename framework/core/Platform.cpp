@@ -4,14 +4,16 @@
 #include "Platform.h"
 
 #include "RemovableVolumes.h"
+#include "SaveDialogPlaces.h"
 
 #include <QApplication>
-#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 #include <utility>
 
@@ -33,14 +35,8 @@ QString askWithFileDialog(const QString &mimeFilter, const QString &suggestedNam
     dialog.selectMimeTypeFilter(everyFile);
     dialog.selectFile(suggestedName);
     // Beside the home folder, the player's USB sticks and other removable
-    // volumes, the latest first, as they come and go while the dialog is
-    // open (Qt's own dialog lists only the home folder and "Computer").
-    RemovableVolumes volumes;
-    const auto listPlaces = [&] {
-        dialog.setSidebarUrls(volumes.urls() << QUrl::fromLocalFile(QDir::homePath()));
-    };
-    listPlaces();
-    QObject::connect(&volumes, &RemovableVolumes::changed, &dialog, listPlaces);
+    // volumes (Qt's own dialog lists only the home folder and "Computer").
+    new SaveDialogPlaces(&dialog);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     const QStringList chosen = dialog.selectedFiles();
@@ -92,6 +88,12 @@ Platform Platform::real()
     };
     services.changeOwner = [](int file, uid_t owner, gid_t group) { return ::fchown(file, owner, group); };
     services.syncToDisk = [](int handle) { return ::fsync(handle); };
+    services.describeFileSystem = [](int handle, struct statfs *into) { return ::fstatfs(handle, into); };
+    services.mountTable = [] {
+        QFile table(u"/proc/self/mountinfo"_s);
+        return table.open(QIODevice::ReadOnly) ? table.readAll() : QByteArray();
+    };
+    services.removableRoots = &RemovableVolumes::defaultRoots;
     services.decodePicture = &decodeWithQt;
     services.executablePath = [] { return QCoreApplication::applicationFilePath(); };
     services.mayCreate = [](const std::type_info &) { return true; };

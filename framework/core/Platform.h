@@ -6,19 +6,24 @@
 #include <QByteArrayView>
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
 #include <sys/types.h>
 #include <typeinfo>
 
+struct statfs;
+
 namespace framework {
 
 // The services the program takes from outside itself: the person at the
 // screen (where to save, the report of an error), the disk (the writes of
 // a file's bytes, its owner, its naming and its rename into place, the sync
-// of its folder, the picture decoder), the process (where its executable
-// is) and object creation, which may give none.
+// of its folder, the kind of file system it is on, the picture decoder),
+// the mounts (the table of them, and where the desktop mounts removable
+// volumes), the process (where its executable is) and object creation,
+// which may give none.
 //
 // Product code asks for each through Platform::current(), so every call that
 // a test may answer in the world's place reads as one. Tests and benchmarks
@@ -46,6 +51,15 @@ public:
     // Writes out what an open file or folder holds, entries included, as
     // the system's fsync does: 0, or -1 with errno set.
     std::function<int(int handle)> syncToDisk;
+    // Tells what file system an open file or folder is on (f_type, one of
+    // <linux/magic.h>'s numbers), as the system's fstatfs does: 0, or -1
+    // with errno set.
+    std::function<int(int handle, struct statfs *into)> describeFileSystem;
+    // The file systems mounted now, as the kernel's table tells them to
+    // this process (the text of /proc/self/mountinfo); empty if unreadable.
+    std::function<QByteArray()> mountTable;
+    // The folders where the desktop mounts the player's removable volumes.
+    std::function<QStringList()> removableRoots;
     // A picture file's pixels; a null pixmap when it cannot be read as one.
     std::function<QPixmap(const QString &path)> decodePicture;
     // The running program's executable as the system names it; empty if

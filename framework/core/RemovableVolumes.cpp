@@ -3,6 +3,8 @@
 
 #include "RemovableVolumes.h"
 
+#include "Platform.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSocketNotifier>
@@ -16,25 +18,23 @@ using namespace Qt::StringLiterals;
 namespace framework {
 namespace {
 
-// The mount points in the kernel's mount table, in the order they were
-// mounted (/proc/self/mountinfo, field 5, with its octal escapes).
-QStringList mountPoints()
+// A field of the table as the kernel escaped it (fs/proc_namespace.c:
+// mangle() writes " \t\n\\" as a backslash and three octal digits).
+QByteArray unescaped(QByteArrayView field)
 {
-    QFile table(u"/proc/self/mountinfo"_s);
-    if (!table.open(QIODevice::ReadOnly))
-        return {};
-    QStringList points;
-    for (const QByteArray &line : table.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.split(' ');
-        if (fields.size() < 5)
-            continue;
-        QByteArray point = fields.at(4);
-        for (qsizetype at = point.indexOf('\\'); at >= 0 && at + 3 < point.size();
-             at = point.indexOf('\\', at + 1))
-            point.replace(at, 4, QByteArray(1, char(point.mid(at + 1, 3).toInt(nullptr, 8))));
-        points << QFile::decodeName(point);
+    QByteArray name;
+    name.reserve(field.size());
+    for (qsizetype at = 0; at < field.size(); ++at) {
+        const auto digit = [&](qsizetype i) { return field[i] - '0'; };
+        const auto octal = [&](qsizetype i) { return digit(i) >= 0 && digit(i) <= 7; };
+        if (field[at] == '\\' && at + 3 < field.size() && octal(at + 1) && octal(at + 2) && octal(at + 3)) {
+            name.append(char(digit(at + 1) * 64 + digit(at + 2) * 8 + digit(at + 3)));
+            at += 3;
+        } else {
+            name.append(field[at]);
+        }
     }
-    return points;
+    return name;
 }
 
 } // namespace
@@ -48,9 +48,32 @@ QStringList RemovableVolumes::defaultRoots()
     return {u"/media/"_s + name, u"/run/media/"_s + name, u"/mnt"_s};
 }
 
-RemovableVolumes::RemovableVolumes(QStringList roots, QObject *parent)
+QStringList RemovableVolumes::mountPoints(QByteArrayView mountinfo)
+{
+    // "36 35 98:0 /mnt1 /mnt/parent rw,noatime master:1 - ext3 /dev/root rw":
+    // the mount point is the fifth field.
+    QStringList points;
+    while (!mountinfo.isEmpty()) {
+        const qsizetype end = mountinfo.indexOf('\n');
+        const QByteArrayView line = end < 0 ? mountinfo : mountinfo.first(end);
+        mountinfo = end < 0 ? QByteArrayView() : mountinfo.sliced(end + 1);
+        qsizetype start = 0;
+        for (int field = 0; field < 4 && start >= 0; ++field) {
+            start = line.indexOf(' ', start);
+            if (start >= 0)
+                ++start;
+        }
+        if (start < 0)
+            continue;
+        const qsizetype stop = line.indexOf(' ', start);
+        points << QFile::decodeName(unescaped(line.sliced(start, (stop < 0 ? line.size() : stop) - start)));
+    }
+    return points;
+}
+
+RemovableVolumes::RemovableVolumes(QObject *parent)
     : QObject(parent)
-    , m_roots(std::move(roots))
+    , m_roots(Platform::current().removableRoots())
     , m_mountTable(::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC))
 {
     // The kernel marks the table with POLLPRI once after each change of a
@@ -71,7 +94,7 @@ RemovableVolumes::~RemovableVolumes()
 QList<QUrl> RemovableVolumes::urls() const
 {
     QList<QUrl> volumes;
-    for (const QString &point : mountPoints()) {
+    for (const QString &point : mountPoints(Platform::current().mountTable())) {
         const QString parent = QDir::cleanPath(point + u"/.."_s);
         if (m_roots.contains(parent) && !volumes.contains(QUrl::fromLocalFile(point)))
             volumes.prepend(QUrl::fromLocalFile(point));

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <QByteArrayView>
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -18,6 +19,9 @@ namespace framework {
 // /mnt/), each named by its mount point, which the desktop names by the
 // volume's label. Tells when one is mounted or unmounted, woken by the
 // kernel (the mount table polls as changed), never by a timer.
+//
+// The roots and the table's text come through Platform::current()
+// (removableRoots, mountTable), so a test can list volumes of its own.
 class RemovableVolumes : public QObject
 {
     Q_OBJECT
@@ -25,13 +29,19 @@ class RemovableVolumes : public QObject
 public:
     // The roots for this process's user.
     static QStringList defaultRoots();
+    // The mount points in a mount table in the kernel's mountinfo format,
+    // in the order they were mounted, their names decoded (the kernel
+    // writes a space, a tab, a newline and a backslash as \ and three
+    // octal digits).
+    static QStringList mountPoints(QByteArrayView mountinfo);
 
-    // Watches the given roots (tests give their own).
-    explicit RemovableVolumes(QStringList roots = defaultRoots(), QObject *parent = nullptr);
+    explicit RemovableVolumes(QObject *parent = nullptr);
     ~RemovableVolumes() override;
     RemovableVolumes(const RemovableVolumes &) = delete;
     RemovableVolumes &operator=(const RemovableVolumes &) = delete;
 
+    // The folders volumes are mounted in.
+    const QStringList &roots() const { return m_roots; }
     // The volumes mounted now, the latest mounted first.
     QList<QUrl> urls() const;
 

@@ -1,0 +1,105 @@
+// SPDX-FileCopyrightText: 2026 padbinder developers
+// SPDX-License-Identifier: MIT
+
+#include "SaveDialogPlaces.h"
+
+#include "RemovableVolumes.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QItemSelectionModel>
+#include <QListView>
+#include <QScrollBar>
+#include <QSignalBlocker>
+
+using namespace Qt::StringLiterals;
+
+namespace framework {
+namespace {
+
+// The role under which a row of Qt's sidebar holds its place
+// (QUrlModel::UrlRole, a QUrl).
+constexpr int kPlaceRole = Qt::UserRole + 1;
+
+QString cleanLocal(const QUrl &url)
+{
+    return url.isLocalFile() ? QDir::cleanPath(url.toLocalFile()) : QString();
+}
+
+} // namespace
+
+SaveDialogPlaces::SaveDialogPlaces(QFileDialog *dialog)
+    : QObject(dialog)
+    , m_dialog(dialog)
+    , m_sidebar(dialog->findChild<QListView *>(u"sidebar"_s))
+    , m_volumes(new RemovableVolumes(this))
+{
+    const QString shown = QDir::cleanPath(dialog->directory().absolutePath());
+    if (!QFileInfo(shown).isDir() || m_volumes->roots().contains(shown))
+        dialog->setDirectory(QDir::homePath());
+    list();
+    connect(m_volumes, &RemovableVolumes::changed, this, &SaveDialogPlaces::list);
+    if (!m_sidebar)
+        return; // a dialog of another make: nothing of Qt's to mend
+    connect(m_sidebar->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) {
+                if (current.isValid())
+                    m_lastRow = placeOf(current.row());
+                else // cleared by the dialog: put back once it is done
+                    QMetaObject::invokeMethod(this, &SaveDialogPlaces::keepCurrentRow, Qt::QueuedConnection);
+            });
+    connect(dialog, &QFileDialog::directoryUrlEntered, this, &SaveDialogPlaces::keepCurrentRow,
+            Qt::QueuedConnection);
+}
+
+void SaveDialogPlaces::list()
+{
+    if (!m_dialog)
+        return;
+    m_dialog->setSidebarUrls(m_volumes->urls() << QUrl::fromLocalFile(QDir::homePath()));
+    widen();
+    keepCurrentRow();
+}
+
+// Qt sizes the sidebar once, by its first row, and elides the rest.
+void SaveDialogPlaces::widen()
+{
+    if (!m_sidebar || !m_sidebar->model())
+        return;
+    int widest = 0;
+    for (int row = 0; row < m_sidebar->model()->rowCount(); ++row)
+        widest = qMax(widest, m_sidebar->sizeHintForIndex(m_sidebar->model()->index(row, 0)).width());
+    const QScrollBar *scrollBar = m_sidebar->verticalScrollBar();
+    const int scrollBarWidth = scrollBar && scrollBar->isVisible() ? scrollBar->width() : 0;
+    m_sidebar->setMinimumWidth(widest + 2 * m_sidebar->spacing() + 2 * m_sidebar->frameWidth()
+                               + scrollBarWidth);
+}
+
+void SaveDialogPlaces::keepCurrentRow()
+{
+    if (!m_dialog || !m_sidebar || !m_sidebar->model())
+        return;
+    const QString shown = cleanLocal(m_dialog->directoryUrl());
+    int found = -1;
+    for (int row = 0; row < m_sidebar->model()->rowCount() && found < 0; ++row)
+        if (cleanLocal(placeOf(row)) == shown)
+            found = row;
+    for (int row = 0; row < m_sidebar->model()->rowCount() && found < 0; ++row)
+        if (placeOf(row) == m_lastRow)
+            found = row;
+    if (found < 0 || m_sidebar->currentIndex().row() == found)
+        return;
+    const QModelIndex index = m_sidebar->model()->index(found, 0);
+    m_lastRow = placeOf(found);
+    // Quietly: the sidebar opens the place of a row made current.
+    const QSignalBlocker quiet(m_sidebar->selectionModel());
+    m_sidebar->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    m_sidebar->viewport()->update();
+}
+
+QUrl SaveDialogPlaces::placeOf(int row) const
+{
+    return m_sidebar->model()->index(row, 0).data(kPlaceRole).toUrl();
+}
+
+} // namespace framework

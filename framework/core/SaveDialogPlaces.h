@@ -1,0 +1,53 @@
+// SPDX-FileCopyrightText: 2026 padbinder developers
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+
+class QFileDialog;
+class QListView;
+
+namespace framework {
+
+class RemovableVolumes;
+
+// The places of Qt's save dialog, set for a player with a USB stick: the
+// sidebar lists the removable volumes, the latest first, then the home
+// folder, as volumes come and go while the dialog is open, and is as wide
+// as its longest name, so that two sticks with the same label are told
+// apart by their folders' names ("PLAYER ONE", "PLAYER ONE1").
+//
+// Qt's sidebar forgets its current row each time the dialog's folder
+// changes (it clears the selection to mark the new folder), so the arrow
+// keys, and the pad's d-pad, which sends them, would only ever reach the
+// first row: the row of the folder shown, or else the row last moved to,
+// is made current again.
+//
+// The dialog opens in the folder it last showed while that exists; where
+// that was a stick that is gone now, Qt would open the folder that held its
+// mount point (the computer's own disk, where a player may not write): it
+// opens in the home folder instead.
+class SaveDialogPlaces : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Sets the places of dialog, and lives as its child.
+    explicit SaveDialogPlaces(QFileDialog *dialog);
+
+private:
+    void list();
+    void widen();
+    void keepCurrentRow();
+    QUrl placeOf(int row) const;
+
+    QPointer<QFileDialog> m_dialog;
+    QPointer<QListView> m_sidebar;
+    RemovableVolumes *m_volumes = nullptr;
+    QUrl m_lastRow; // the place of the row last current
+};
+
+} // namespace framework
