@@ -21,8 +21,10 @@
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/acl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -196,6 +198,8 @@ private Q_SLOTS:
     void folderSync_data();
     void folderSync();
     void theFolderIsSyncedWithTheNewName();
+    void syncsAfterTheRenameInOrder_data();
+    void syncsAfterTheRenameInOrder();
     void fileSyncedAgainWhereTheNameLivesWithIt_data();
     void fileSyncedAgainWhereTheNameLivesWithIt();
     void pathLongerThanTheSystemNames_data();
@@ -700,6 +704,51 @@ void FilesTest::theFolderIsSyncedWithTheNewName()
     QCOMPARE(save(target), QString());
     QVERIFY2(!synced.isEmpty() && synced.constFirst() == u"the folder, renamed"_s,
              qPrintable(synced.join(u"; "_s)));
+}
+
+void FilesTest::syncsAfterTheRenameInOrder_data()
+{
+    QTest::addColumn<qulonglong>("type"); // statfs's f_type, as the system tells it
+    QTest::addColumn<QStringList>("synced");
+
+    const QStringList fileThenFolder{u"the file, renamed"_s, u"the folder, renamed"_s};
+    const QStringList folderAlone{u"the folder, renamed"_s};
+    QTest::newRow("FAT") << qulonglong(MSDOS_SUPER_MAGIC) << fileThenFolder;
+    QTest::newRow("btrfs") << qulonglong(BTRFS_SUPER_MAGIC) << fileThenFolder;
+    QTest::newRow("FUSE") << qulonglong(FUSE_SUPER_MAGIC) << fileThenFolder;
+    QTest::newRow("ext4") << qulonglong(EXT4_SUPER_MAGIC) << folderAlone;
+    QTest::newRow("exFAT") << qulonglong(EXFAT_SUPER_MAGIC) << folderAlone;
+}
+
+// Where a file's new name lives with the file (FAT, btrfs, FUSE), the file
+// is synced again after the rename, and before its folder: the other way
+// round, a power cut between the two left an empty file on a real kernel.
+void FilesTest::syncsAfterTheRenameInOrder()
+{
+    QFETCH(qulonglong, type);
+    QFETCH(QStringList, synced);
+    const QString target = m_dir->filePath(u"UserSettingsCode"_s);
+    QVERIFY(writeFile(target, kOld));
+    QStringList seen;
+    const Platform::StandIn fileSystem([&](Platform &services) {
+        services.describeFileSystem = [&, real = services.describeFileSystem](int handle,
+                                                                              struct statfs *into) {
+            const int result = real(handle, into);
+            into->f_type = static_cast<__fsword_t>(type);
+            return result;
+        };
+        services.syncToDisk = [&, real = services.syncToDisk](int handle) {
+            struct stat st
+            {
+            };
+            ::fstat(handle, &st);
+            seen << (S_ISDIR(st.st_mode) ? u"the folder"_s : u"the file"_s)
+                        + (readAll(target) == kNew ? u", renamed"_s : u", before the rename"_s);
+            return real(handle);
+        };
+    });
+    QCOMPARE(save(target), QString());
+    QCOMPARE(seen, synced);
 }
 
 void FilesTest::fileSyncedAgainWhereTheNameLivesWithIt_data()

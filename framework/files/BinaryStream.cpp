@@ -8,45 +8,34 @@
 
 #include "BinaryStream.h"
 
+#include "SystemCall.h"
+
 #include "framework/core/Platform.h"
 #include "framework/core/RuntimeException.h"
 
-#include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QScopeGuard>
 
 #include <acl/libacl.h>
 #include <attr/libattr.h>
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/acl.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <unistd.h>
-#include <utility>
 
 using namespace Qt::StringLiterals;
 
 namespace framework {
 namespace {
 
-QString systemReason(int error)
-{
-    return qt_error_string(error);
-}
-
-// Retries a call the system interrupted.
-template<typename Call> auto retried(Call call)
-{
-    decltype(call()) result;
-    do {
-        result = call();
-    } while (result < 0 && errno == EINTR);
-    return result;
-}
+using systemCall::reason;
+using systemCall::retried;
+using systemCall::sameFile;
+using Way = SaveMethod::Way;
 
 // Hands all of bytes to the disk at offset through the platform's write.
 // Returns 0 or the errno.
@@ -67,15 +56,6 @@ int writeAll(int file, qint64 offset, QByteArrayView bytes)
 int dataSync(int file)
 {
     return retried([&] { return ::fdatasync(file); });
-}
-
-// Closes a descriptor and says whether the system reported an error then.
-// On Linux the descriptor is gone even when close() fails, so never retry.
-int closeChecked(int &file)
-{
-    const int result = ::close(file);
-    file = -1;
-    return result == 0 ? 0 : errno;
 }
 
 // A short name for the temporary file, the same length whatever the
@@ -102,33 +82,6 @@ template<typename Take> int takeFreshName(QByteArray *name, Take take)
     if (error != 0)
         name->clear();
     return error;
-}
-
-// Where an open descriptor leads, as the kernel names it: the path from the
-// root, every link resolved. Empty, with errno set, when the kernel cannot
-// tell it whole (PATH_MAX or longer: nothing else could name the file).
-QByteArray pathOf(int handle)
-{
-    const QByteArray self = "/proc/self/fd/" + QByteArray::number(handle);
-    QByteArray path(PATH_MAX, Qt::Uninitialized);
-    const ssize_t size = ::readlink(self.constData(), path.data(), size_t(path.size()));
-    if (size < 0)
-        return {};
-    if (size >= PATH_MAX) {
-        errno = ENAMETOOLONG;
-        return {};
-    }
-    path.truncate(size);
-    return path;
-}
-
-// The folder part and the name of a path (a name alone stands in ".").
-std::pair<QByteArray, QByteArray> splitPath(const QByteArray &path)
-{
-    const qsizetype slash = path.lastIndexOf('/');
-    if (slash < 0)
-        return {QByteArrayLiteral("."), path};
-    return {slash == 0 ? QByteArrayLiteral("/") : path.first(slash), path.sliced(slash + 1)};
 }
 
 // Extended attributes a copy must carry to be the same file to its users,
@@ -164,34 +117,16 @@ bool readAll(int file, QByteArray *bytes)
     }
 }
 
-bool sameFile(const struct stat &one, const struct stat &other)
-{
-    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
-}
-
-// Whether what the folder shows now can be trusted to tell which file a
-// name leads to. Not on network file systems and FUSE: their inode numbers
-// may be made up by the client and their answers cached (sshfs showed a
-// stale size for about 20 s after a lost reply).
-bool answersAreCertain(int folder)
+// The type of the file system an open file or folder is on; 0 where the
+// system cannot tell.
+unsigned long fileSystemType(int handle)
 {
     struct statfs fileSystem
     {
     };
-    if (::fstatfs(folder, &fileSystem) != 0)
-        return false;
-    switch (static_cast<unsigned long>(fileSystem.f_type)) {
-    case 0x65735546: // FUSE
-    case 0x6969:     // NFS
-    case 0x517B:     // SMB
-    case 0xFF534D42: // CIFS
-    case 0xFE534D42: // SMB2
-    case 0x01021997: // 9P
-    case 0x00C36400: // Ceph
-        return false;
-    default:
-        return true;
-    }
+    return Platform::current().describeFileSystem(handle, &fileSystem) == 0
+               ? static_cast<unsigned long>(fileSystem.f_type)
+               : 0;
 }
 
 // A file system that cannot sync a folder has nothing there to sync.
@@ -204,7 +139,19 @@ bool syncUnsupported(int error)
 
 BinaryStream::BinaryStream(const QString &path)
 {
-    prepare(path);
+    // Reports name the file as the user named it, made absolute where the
+    // working folder can be told.
+    const QFileInfo named(path);
+    m_failure.path = named.isAbsolute() || !QDir::currentPath().isEmpty() ? named.absoluteFilePath() : path;
+    QString refusal;
+    if (!m_target.resolve(path, &refusal)) {
+        fail(SaveFailure::Step::Create, refusal);
+        return;
+    }
+    prepare(SaveMethod::beforehand(m_target));
+    // Closed before the rename: FUSE hides a file that is still open when a
+    // rename replaces it (.fuse_hidden*), and a failed rename kept it there.
+    m_target.closeOldFile();
 }
 
 std::unique_ptr<BinaryStream> BinaryStream::create(const QString &path, SaveFailure *failure)
@@ -220,271 +167,67 @@ std::unique_ptr<BinaryStream> BinaryStream::create(const QString &path, SaveFail
 BinaryStream::~BinaryStream()
 {
     // A save dropped or failed before its rename leaves nothing behind.
-    dropTemporary();
-    if (m_old >= 0)
-        ::close(m_old);
-    if (m_target.folder >= 0)
-        ::close(m_target.folder);
+    dropNewFile();
 }
 
-void BinaryStream::dropTemporary()
+// Makes the way ready: the new file made and given what the old one had,
+// or the old bytes read. After a setback, SaveMethod chooses again, until
+// a way is ready, is refused, or waits for the size of the new bytes.
+void BinaryStream::prepare(Way way)
 {
-    if (m_file >= 0)
-        ::close(m_file);
-    m_file = -1;
-    if (!m_tempName.isEmpty())
-        ::unlinkat(m_target.folder, m_tempName.constData(), 0);
-    m_tempName.clear();
-}
-
-void BinaryStream::prepare(const QString &path)
-{
-    // Reports name the file as the user named it, made absolute where the
-    // working folder can be told.
-    const QFileInfo named(path);
-    m_failure.path = named.isAbsolute() || !QDir::currentPath().isEmpty() ? named.absoluteFilePath() : path;
-    if (!locate(path))
-        return;
-
-    const struct stat &old = m_target.old;
-    if (m_target.exists && S_ISDIR(old.st_mode)) {
-        fail(SaveFailure::Step::Create, systemReason(EISDIR));
-        return;
-    }
-    // A device node, a pipe or a socket would be replaced by a regular file
-    // (as root, even /dev/null).
-    if (m_target.exists && !S_ISREG(old.st_mode)) {
-        fail(SaveFailure::Step::Create,
-             u"Not a regular file (a device, a pipe or a socket): it was left as it is."_s);
-        return;
-    }
-    if (m_target.exists) {
-        // Opened the way a program opens a file it may create: the kernel
-        // then refuses another user's file in a sticky world-writable folder
-        // where its protection is on. It is what the attributes are copied
-        // from, and the same file as the one looked at.
-        m_old = retried([&] {
-            return ::openat(m_target.folder, m_target.name.constData(),
-                            O_RDONLY | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
-        });
-        struct stat opened
-        {
-        };
-        if (m_old < 0 || ::fstat(m_old, &opened) != 0) {
-            fail(SaveFailure::Step::Create, systemReason(errno));
+    for (;;) {
+        m_way = way;
+        switch (way) {
+        case Way::Refuse:
+            fail(SaveFailure::Step::Create, reason(m_deferred.error));
             return;
-        }
-        if (!sameFile(opened, old)) {
-            fail(SaveFailure::Step::Create, u"The file was replaced while it was being saved."_s);
+        case Way::WhenSizeKnown:
             return;
+        case Way::InPlace:
+            openInPlace();
+            return;
+        case Way::Replace:
+        case Way::Add:
+            break;
         }
+        const std::optional<Setback> setback = makeNewFile();
+        if (!setback)
+            return;
+        dropNewFile();
+        m_deferred = *setback;
+        way = SaveMethod::afterSetback(m_target, setback->step, setback->error, std::nullopt);
     }
-    proceed(SaveMethod::beforehand(m_target), 0);
-    // Closed before the rename: FUSE hides a file that is still open when a
-    // rename replaces it (.fuse_hidden*), and a failed rename kept it there.
-    if (m_old >= 0)
-        ::close(m_old);
-    m_old = -1;
 }
 
-// Finds the file the kernel names by path: the folder it stands in, open,
-// and its name there. Every link on the way is followed by the kernel, from
-// the folder it really stands in and only where its link protections let
-// this process follow it; a missing file's place is found the same way.
-bool BinaryStream::locate(const QString &path)
+// The way prepared, run to its end. A setback of a new file before it has
+// its place goes back to SaveMethod, which may save in place after all.
+bool BinaryStream::commit()
 {
-    const QByteArray given = QFile::encodeName(path);
-    // A path-only descriptor: no device is opened, no pipe waited on.
-    int file = retried([&] { return ::open(given.constData(), O_PATH | O_CLOEXEC); });
-    bool madeThroughLink = false;
-    if (file < 0 && errno != ENOENT)
-        return fail(SaveFailure::Step::Create, systemReason(errno));
-    if (file < 0) {
-        struct stat named
-        {
-        };
-        if (::lstat(given.constData(), &named) != 0)
-            return errno == ENOENT ? locateNew(path, given)
-                                   : fail(SaveFailure::Step::Create, systemReason(errno));
-        // A link to a file not made yet: the kernel makes it where the link
-        // leads (its protections included), which tells the place; then it
-        // goes again, so that the file is saved as any new file is.
-        file = retried(
-            [&] { return ::open(given.constData(), O_RDONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666); });
-        if (file < 0)
-            return fail(SaveFailure::Step::Create, systemReason(errno));
-        madeThroughLink = true;
+    const qint64 size = m_bytes.size();
+    if (m_way == Way::WhenSizeKnown) {
+        m_way = SaveMethod::afterSetback(m_target, m_deferred.step, m_deferred.error, size);
+        if (m_way != Way::InPlace)
+            return fail(SaveFailure::Step::Create, reason(m_deferred.error));
+        if (!openInPlace())
+            return false;
     }
-    struct stat found
-    {
-    };
-    const bool statted = ::fstat(file, &found) == 0;
-    const int statError = errno;
-    const QByteArray realPath = pathOf(file);
-    const int pathError = errno;
-    ::close(file);
-    if (!statted)
-        return fail(SaveFailure::Step::Create, systemReason(statError));
-    if (realPath.isEmpty())
-        return fail(SaveFailure::Step::Create, systemReason(pathError));
-    if (!locateIn(realPath, found))
-        return false;
-    if (madeThroughLink && found.st_size == 0) {
-        ::unlinkat(m_target.folder, m_target.name.constData(), 0);
-        m_target.exists = false;
-    }
-    return true;
-}
+    if (m_way == Way::InPlace)
+        return commitInPlace();
 
-// The file found, at realPath: its folder opened by that path, and the name
-// there checked to be that very file (nothing moved in between).
-bool BinaryStream::locateIn(const QByteArray &realPath, const struct stat &file)
-{
-    const auto split = splitPath(realPath);
-    const QByteArray &folder = split.first;
-    const QByteArray &name = split.second;
-    m_target.folder = retried([&] { return ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
-    if (m_target.folder < 0)
-        return fail(SaveFailure::Step::Create, systemReason(errno));
-    m_target.name = name;
-    m_target.exists = ::fstatat(m_target.folder, name.constData(), &m_target.old, AT_SYMLINK_NOFOLLOW) == 0;
-    if (!m_target.exists || !sameFile(m_target.old, file))
-        return fail(SaveFailure::Step::Create, u"The file was moved while it was being saved."_s);
-    return true;
-}
-
-// A name not yet in its folder: the folder as the kernel resolves it.
-bool BinaryStream::locateNew(const QString &path, const QByteArray &given)
-{
-    const auto split = splitPath(given);
-    const QByteArray &folder = split.first;
-    const QByteArray &name = split.second;
-    m_target.folder = retried([&] { return ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
-    if (m_target.folder < 0)
-        return fail(SaveFailure::Step::Create,
-                    u"The folder %1 cannot be opened: %2"_s.arg(
-                        QDir::toNativeSeparators(QFileInfo(path).absolutePath()), systemReason(errno)));
-    m_target.name = name;
-    // The whole path as the kernel tells it, relative or not: one longer
-    // than the system can name whole could still be reached piece by piece,
-    // but nothing else (the dialog asking whether to replace the file, the
-    // player's other tools) would find the file there.
-    const QByteArray folderPath = pathOf(m_target.folder);
-    if (folderPath.isEmpty() || folderPath.size() + 1 + name.size() >= PATH_MAX)
-        return fail(SaveFailure::Step::Create, systemReason(folderPath.isEmpty() ? errno : ENAMETOOLONG));
-    m_target.exists = ::fstatat(m_target.folder, name.constData(), &m_target.old, AT_SYMLINK_NOFOLLOW) == 0;
-    if (!m_target.exists && errno != ENOENT)
-        return fail(SaveFailure::Step::Create, systemReason(errno));
-    // A name that turned up since the kernel found none is not followed.
-    if (m_target.exists && S_ISLNK(m_target.old.st_mode))
-        return fail(SaveFailure::Step::Create, systemReason(ELOOP));
-    return true;
-}
-
-// Goes on the way SaveMethod chose; error is the step's that failed, if any.
-bool BinaryStream::proceed(SaveMethod::Way way, int error)
-{
-    m_way = way;
-    switch (way) {
-    case SaveMethod::Way::Refuse:
-        return fail(SaveFailure::Step::Create, systemReason(error));
-    case SaveMethod::Way::InPlace:
-        prepareInPlace();
-        return m_state != State::Failed;
-    case SaveMethod::Way::Replace:
-    case SaveMethod::Way::Add:
-        break;
-    }
-    if (const int openError = openTemporary()) {
-        if (m_target.exists && SaveMethod::dependsOnSize(openError)) {
-            m_pendingError = openError; // decided at close(), when the size is known
-            return true;
-        }
-        return proceed(SaveMethod::afterFailure(m_target, openError, m_bytes.size()), openError);
-    }
-    if (m_target.exists && !keepsWhatTheFileWas()) {
-        dropTemporary();
-        return proceed(SaveMethod::whenNotKept(m_target), 0);
-    }
-    return true;
-}
-
-// Opens the new file beside the target. Returns 0, or the errno.
-int BinaryStream::openTemporary()
-{
-    const int folder = m_target.folder;
-    // An unnamed file first: it vanishes by itself if the program dies
-    // before the rename. Not every file system has them (FUSE, NFS).
-    m_file = retried([&] { return ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666); });
-    if (m_file >= 0)
-        return 0;
-    // A named one could never go again from a folder that keeps its names.
-    if (m_way == SaveMethod::Way::Add)
-        return EPERM;
-    return takeFreshName(&m_tempName, [&](const QByteArray &name) {
-        m_file = retried([&] {
-            return ::openat(folder, name.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
-        });
-        return m_file >= 0;
-    });
-}
-
-// Gives the new file the old one's owner and group, extended attributes,
-// ACL and permission bits, in that order (a change of owner clears the
-// set-id bits, and an ACL sets the group bits), with the libraries GNU's
-// coreutils use. False when one of them cannot be given: only the old file
-// itself then still has it all.
-bool BinaryStream::keepsWhatTheFileWas()
-{
-    const struct stat &old = m_target.old;
-    struct stat made
-    {
-    };
-    if (::fstat(m_file, &made) != 0)
-        return false;
-    if (Platform::current().changeOwner(m_file, made.st_uid == old.st_uid ? uid_t(-1) : old.st_uid,
-                                        made.st_gid == old.st_gid ? gid_t(-1) : old.st_gid)
-        != 0)
-        return false;
-    if (attr_copy_fd("", m_old, "", m_file, &mustBeKept, nullptr) != 0)
-        return false;
-    attr_copy_fd("", m_old, "", m_file, &keptWherePermitted, nullptr);
-    // A file system without permission bits (FAT) refuses to set them, and
-    // gives the new file the same as the old.
-    if (perm_copy_fd("", m_old, "", m_file, nullptr) != 0
-        && (acl_extended_fd(m_old) == 1 || ::fstat(m_file, &made) != 0
-            || (made.st_mode & 0777) != (old.st_mode & 0777)))
-        return false;
-    return keepSetIdBits(true);
-}
-
-// Gives the set-id and sticky bits of the old file back, as permission bits
-// are copied without them and every write by a process that may not keep
-// them (the owner, saving their own file) takes them away. Where required,
-// false when they cannot be given.
-bool BinaryStream::keepSetIdBits(bool required) const
-{
-    const mode_t mode = m_target.old.st_mode & 07777;
-    if (!m_target.exists || (mode & 07000) == 0)
-        return true;
-    return ::fchmod(m_file, mode) == 0 || !required;
-}
-
-// In place: nothing changes until close(), which needs the old bytes to
-// put back if a write fails.
-void BinaryStream::prepareInPlace()
-{
-    m_file = retried([&] {
-        return ::openat(m_target.folder, m_target.name.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-    });
-    if (m_file < 0 || !readAll(m_file, &m_oldBytes))
-        fail(SaveFailure::Step::Create, systemReason(errno));
+    const std::optional<Setback> setback = writeNewFile();
+    if (!setback)
+        return putNewFileInPlace();
+    dropNewFile();
+    m_way = SaveMethod::afterSetback(m_target, setback->step, setback->error, size);
+    if (m_way != Way::InPlace)
+        return fail(SaveFailure::Step::Write, reason(setback->error));
+    return openInPlace() && commitInPlace();
 }
 
 void BinaryStream::write(QByteArrayView bytes)
 {
     if (m_state == State::Done)
-        fail(SaveFailure::Step::Write, systemReason(EBADF));
+        fail(SaveFailure::Step::Write, reason(EBADF));
     if (m_state == State::Failed)
         raise();
     m_bytes.append(bytes);
@@ -492,7 +235,7 @@ void BinaryStream::write(QByteArrayView bytes)
 
 void BinaryStream::close()
 {
-    if (m_state == State::Open && (m_way == SaveMethod::Way::InPlace ? commitInPlace() : commitReplacing()))
+    if (m_state == State::Open && commit())
         m_state = State::Done;
     if (m_state != State::Done)
         raise();
@@ -503,47 +246,81 @@ void BinaryStream::raise() const
     throw IOException(m_failure.message());
 }
 
-bool BinaryStream::commitReplacing()
+// The new file made and given what the old one had; the setback, if any.
+std::optional<BinaryStream::Setback> BinaryStream::makeNewFile()
 {
-    // A step that fails for want of room or of rights hands the save to
-    // SaveMethod, which may save in place after all.
-    const auto failed = [&](int error, SaveFailure::Step step = SaveFailure::Step::Write) {
-        dropTemporary();
-        const SaveMethod::Way way = SaveMethod::afterFailure(m_target, error, m_bytes.size());
-        if (way != SaveMethod::Way::InPlace)
-            return fail(step, systemReason(error));
-        return proceed(way, error) && commitInPlace();
-    };
+    if (const int error = openNewFile())
+        return Setback{SaveMethod::Setback::Making, error};
+    if (m_target.exists() && !keepsWhatTheFileWas())
+        return Setback{SaveMethod::Setback::Keeping, errno};
+    return std::nullopt;
+}
 
-    if (m_pendingError != 0)
-        return failed(m_pendingError, SaveFailure::Step::Create);
-    // The bytes go to the disk in one write (the file is small).
-    if (const int error = writeAll(m_file, 0, m_bytes))
-        return failed(error);
-    if (!keepSetIdBits(true))
-        return failed(errno);
-    if (dataSync(m_file) != 0)
-        return failed(errno);
-    if (const int error = nameNewFile())
-        return failed(error);
+// Opens the new file beside the target. Returns 0, or the errno.
+int BinaryStream::openNewFile()
+{
+    const int folder = m_target.folder();
+    // An unnamed file first: it vanishes by itself if the program dies
+    // before the rename. Not every file system has them (FUSE, NFS).
+    m_file.reset(retried([&] { return ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666); }));
+    if (m_file)
+        return 0;
+    // A named one could never go again from a folder that keeps its names.
+    if (m_way == Way::Add)
+        return errno;
+    return takeFreshName(&m_tempName, [&](const QByteArray &name) {
+        m_file.reset(retried([&] {
+            return ::openat(folder, name.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+        }));
+        return bool(m_file);
+    });
+}
+
+// Gives the new file the old one's owner and group, extended attributes,
+// ACL and permission bits, in that order (a change of owner clears the
+// set-id bits, and an ACL sets the group bits), with the libraries GNU's
+// coreutils use. False when one of them cannot be given: only the old file
+// itself then still has it all.
+bool BinaryStream::keepsWhatTheFileWas()
+{
+    const struct stat &old = m_target.oldStat();
+    const int oldFile = m_target.oldFile();
+    const int file = m_file.get();
     struct stat made
     {
     };
-    if (::fstat(m_file, &made) != 0)
-        return fail(SaveFailure::Step::Write, systemReason(errno));
-    // Kept open past the rename, for the sync that follows it.
-    const int synced = ::fcntl(m_file, F_DUPFD_CLOEXEC, 0);
-    if (synced < 0)
-        return fail(SaveFailure::Step::Write, systemReason(errno));
-    const auto closeSynced = qScopeGuard([&] { ::close(synced); });
-    if (const int error = closeChecked(m_file))
-        return fail(SaveFailure::Step::Write, systemReason(error));
-    if (m_way == SaveMethod::Way::Replace && !renameOverTarget(made))
+    if (::fstat(file, &made) != 0)
         return false;
-    m_file = synced;
-    const bool durable = syncNewName();
-    m_file = -1;
-    return durable;
+    if (Platform::current().changeOwner(file, made.st_uid == old.st_uid ? uid_t(-1) : old.st_uid,
+                                        made.st_gid == old.st_gid ? gid_t(-1) : old.st_gid)
+        != 0)
+        return false;
+    if (attr_copy_fd("", oldFile, "", file, &mustBeKept, nullptr) != 0)
+        return false;
+    attr_copy_fd("", oldFile, "", file, &keptWherePermitted, nullptr);
+    // A file system without permission bits (FAT) refuses to set them, and
+    // gives the new file the same as the old.
+    if (perm_copy_fd("", oldFile, "", file, nullptr) != 0
+        && (acl_extended_fd(oldFile) == 1 || ::fstat(file, &made) != 0
+            || (made.st_mode & 0777) != (old.st_mode & 0777)))
+        return false;
+    return keepSetIdBits(true);
+}
+
+// The new file's bytes written and synced, and the file named. Returns the
+// setback, if any: until then the target is untouched.
+std::optional<BinaryStream::Setback> BinaryStream::writeNewFile()
+{
+    // The bytes go to the disk in one write (the file is small).
+    if (const int error = writeAll(m_file.get(), 0, m_bytes))
+        return Setback{SaveMethod::Setback::Writing, error};
+    if (!keepSetIdBits(true))
+        return Setback{SaveMethod::Setback::Writing, errno};
+    if (dataSync(m_file.get()) != 0)
+        return Setback{SaveMethod::Setback::Writing, errno};
+    if (const int error = nameNewFile())
+        return Setback{SaveMethod::Setback::Naming, error};
+    return std::nullopt;
 }
 
 // The unnamed file gets a name now, while its descriptor is still open: it
@@ -552,13 +329,34 @@ bool BinaryStream::commitReplacing()
 // errno.
 int BinaryStream::nameNewFile()
 {
-    if (m_way == SaveMethod::Way::Add)
-        return Platform::current().nameAt(m_file, m_target.folder, m_target.name) == 0 ? 0 : errno;
+    const int folder = m_target.folder();
+    if (m_way == Way::Add)
+        return Platform::current().nameAt(m_file.get(), folder, m_target.name()) == 0 ? 0 : errno;
     if (!m_tempName.isEmpty())
         return 0;
     return takeFreshName(&m_tempName, [&](const QByteArray &name) {
-        return Platform::current().nameAt(m_file, m_target.folder, name) == 0;
+        return Platform::current().nameAt(m_file.get(), folder, name) == 0;
     });
+}
+
+// The named new file closed, checking the close, renamed over the target
+// (Replace; Add named it there already) and its new name synced.
+bool BinaryStream::putNewFileInPlace()
+{
+    struct stat made
+    {
+    };
+    if (::fstat(m_file.get(), &made) != 0)
+        return fail(SaveFailure::Step::Write, reason(errno));
+    // A second descriptor for the syncs that follow the rename.
+    const FileDescriptor forSync(::fcntl(m_file.get(), F_DUPFD_CLOEXEC, 0));
+    if (!forSync)
+        return fail(SaveFailure::Step::Write, reason(errno));
+    if (const int error = m_file.close())
+        return fail(SaveFailure::Step::Write, reason(error));
+    if (m_way == Way::Replace && !renameOverTarget(made))
+        return false;
+    return syncNewName(forSync.get());
 }
 
 // The new name lives in the folder's entry, which is on disk only once the
@@ -567,25 +365,21 @@ int BinaryStream::nameNewFile()
 // logged under its new name only when it is synced itself (btrfs), the
 // file is synced again first: with the folder first, a power cut between
 // the two leaves an empty file under the name.
-bool BinaryStream::syncNewName()
+bool BinaryStream::syncNewName(int file)
 {
     const auto synced = [](int handle) {
         return retried([&] { return Platform::current().syncToDisk(handle); }) == 0 || syncUnsupported(errno);
     };
     const QString risk = u"a power cut now could bring back the old file or none."_s;
-    struct statfs fileSystem
-    {
-    };
-    const bool again = ::fstatfs(m_file, &fileSystem) != 0
-                       || SaveMethod::syncsFileAfterRename(static_cast<unsigned long>(fileSystem.f_type));
-    if (again && !synced(m_file))
+    const unsigned long type = fileSystemType(file);
+    if ((type == 0 || SaveMethod::syncsFileAfterRename(type)) && !synced(file))
         return fail(SaveFailure::Step::Write,
                     u"The file was saved, but it could not be synced to disk again (%1): %2"_s.arg(
-                        systemReason(errno), risk));
-    if (!synced(m_target.folder))
+                        reason(errno), risk));
+    if (!synced(m_target.folder()))
         return fail(SaveFailure::Step::Write,
                     u"The file was saved, but its folder could not be synced to disk (%1): %2"_s.arg(
-                        systemReason(errno), risk));
+                        reason(errno), risk));
     return true;
 }
 
@@ -595,61 +389,80 @@ bool BinaryStream::syncNewName()
 // name now leads to, and the report says what the file holds.
 bool BinaryStream::renameOverTarget(const struct stat &made)
 {
-    const int folder = m_target.folder;
-    const bool exists = m_target.exists;
-    if (Platform::current().renameAt(folder, m_tempName, m_target.name) == 0) {
+    const int folder = m_target.folder();
+    const bool exists = m_target.exists();
+    if (Platform::current().renameAt(folder, m_tempName, m_target.name()) == 0) {
         m_tempName.clear();
         return true;
     }
-    const QString reason = systemReason(errno);
-    if (answersAreCertain(folder)) {
+    const QString why = reason(errno);
+    if (SaveMethod::answersAreCertain(fileSystemType(folder))) {
         struct stat now
         {
         };
-        const bool named = ::fstatat(folder, m_target.name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0;
+        const bool named = ::fstatat(folder, m_target.name().constData(), &now, AT_SYMLINK_NOFOLLOW) == 0;
         if (named && sameFile(now, made)) { // it did happen
             m_tempName.clear();
             return true;
         }
-        if (named && exists && sameFile(now, m_target.old))
-            return fail(SaveFailure::Step::Write, reason + u"\nThe file still holds what it held before."_s);
+        if (named && exists && sameFile(now, m_target.oldStat()))
+            return fail(SaveFailure::Step::Write, why + u"\nThe file still holds what it held before."_s);
         if (!named && !exists && errno == ENOENT)
-            return fail(SaveFailure::Step::Write, reason);
+            return fail(SaveFailure::Step::Write, why);
     }
     return fail(SaveFailure::Step::Write,
-                reason
+                why
                     + (exists ? u"\nThe file may now hold its old contents or the new ones."_s
                               : u"\nThe file may or may not have been made, with the new contents."_s));
+}
+
+void BinaryStream::dropNewFile()
+{
+    m_file.reset();
+    if (!m_tempName.isEmpty())
+        ::unlinkat(m_target.folder(), m_tempName.constData(), 0);
+    m_tempName.clear();
+}
+
+// In place: nothing changes until close(), which needs the old bytes to
+// put back if a write fails.
+bool BinaryStream::openInPlace()
+{
+    m_file.reset(retried([&] {
+        return ::openat(m_target.folder(), m_target.name().constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    }));
+    if (!m_file || !readAll(m_file.get(), &m_oldBytes))
+        return fail(SaveFailure::Step::Create, reason(errno));
+    return true;
 }
 
 bool BinaryStream::commitInPlace()
 {
     const auto undo = [&](int error) {
         const bool restored = putOldBytesBack();
-        if (m_file >= 0)
-            closeChecked(m_file);
+        m_file.close();
         return fail(SaveFailure::Step::Write,
-                    systemReason(error) + u'\n'
+                    reason(error) + u'\n'
                         + (restored ? u"The file still holds what it held before."_s
                                     : u"Its earlier contents could not be put back: the file may "
                                       "now hold part of the new contents."_s));
     };
-
+    const int file = m_file.get();
     // Reserve the room first: a full disk then refuses before any byte of
     // the old file has changed (a failed reservation may still have grown
     // the file: undo cuts it back). Not every file system can (FAT through
     // FUSE); there the old bytes are the only safety net.
-    if (::fallocate(m_file, 0, 0, m_bytes.size()) != 0 && errno != EOPNOTSUPP && errno != ENOSYS)
+    if (::fallocate(file, 0, 0, m_bytes.size()) != 0 && errno != EOPNOTSUPP && errno != ENOSYS)
         return undo(errno);
-    if (const int error = writeAll(m_file, 0, m_bytes))
+    if (const int error = writeAll(file, 0, m_bytes))
         return undo(error);
-    if (::ftruncate(m_file, m_bytes.size()) != 0)
+    if (::ftruncate(file, m_bytes.size()) != 0)
         return undo(errno);
     // Where this process may not keep them, the system keeps them away.
     keepSetIdBits(false);
-    if (dataSync(m_file) != 0)
+    if (dataSync(file) != 0)
         return undo(errno);
-    if (const int error = closeChecked(m_file))
+    if (const int error = m_file.close())
         return undo(error);
     return true;
 }
@@ -657,17 +470,31 @@ bool BinaryStream::commitInPlace()
 // Writes the old bytes back over the file, reopening it if need be.
 bool BinaryStream::putOldBytesBack()
 {
-    if (m_file < 0)
-        m_file = ::openat(m_target.folder, m_target.name.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-    return m_file >= 0 && writeAll(m_file, 0, m_oldBytes) == 0 && ::ftruncate(m_file, m_oldBytes.size()) == 0
-           && dataSync(m_file) == 0;
+    if (!m_file)
+        m_file.reset(
+            ::openat(m_target.folder(), m_target.name().constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
+    const int file = m_file.get();
+    return m_file && writeAll(file, 0, m_oldBytes) == 0 && ::ftruncate(file, m_oldBytes.size()) == 0
+           && dataSync(file) == 0;
 }
 
-bool BinaryStream::fail(SaveFailure::Step step, const QString &reason)
+// Gives the set-id and sticky bits of the old file back, as permission bits
+// are copied without them and every write by a process that may not keep
+// them (the owner, saving their own file) takes them away. Where required,
+// false when they cannot be given.
+bool BinaryStream::keepSetIdBits(bool required) const
+{
+    const mode_t mode = m_target.oldStat().st_mode & 07777;
+    if (!m_target.exists() || (mode & 07000) == 0)
+        return true;
+    return ::fchmod(m_file.get(), mode) == 0 || !required;
+}
+
+bool BinaryStream::fail(SaveFailure::Step step, const QString &why)
 {
     m_state = State::Failed;
     m_failure.step = step;
-    m_failure.reason = reason;
+    m_failure.reason = why;
     return false;
 }
 

@@ -3,14 +3,17 @@
 
 #pragma once
 
+#include "FileDescriptor.h"
 #include "SaveFailure.h"
 #include "SaveMethod.h"
+#include "SaveTarget.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace framework {
 
@@ -18,34 +21,32 @@ namespace framework {
 // after which the file holds the old bytes or the new ones, and is still
 // the file it was.
 //
-// The file is the one the kernel names: the path is opened, not parsed, so
-// every link is followed from the folder it really stands in and only where
-// the kernel's link protections let this process follow it. A link stays a
-// link and its final target gets the bytes (made, if it is not there yet,
-// where the kernel makes it); only a regular file is ever saved over (never
-// a device, a pipe or a socket).
-//
-// SaveMethod decides how the bytes go down. Mostly: a temporary file in the
-// target's folder (an unnamed one where the file system offers it, else one
-// with a short fixed-length name, so that any name the file system accepts
-// can be saved over) is given everything the old file had (owner, group,
-// extended attributes and ACL, permission bits), written, synced and closed,
-// checking each step (a network file system may report a lost upload only
-// at its close), then renamed over the target, and the folder is synced
-// (and the file again where the folder's sync alone lost it: FAT, btrfs).
-// Until the rename the target is untouched; a stream dropped before close()
-// leaves no temporary file. Otherwise the file is saved in place: the space
-// is reserved before the first byte changes, and if a step fails the old
-// bytes, kept in memory, are put back. A crash midway through such a save
-// can leave the file cut short. Either way the permission bits are given
-// again after the last write, which takes the set-id bits away.
+// The file is the one the kernel names (SaveTarget). SaveMethod chooses the
+// way the bytes go down, first and again after each setback; each way then
+// runs from start to end:
+// - Replace and Add: a new file in the target's folder (an unnamed one
+//   where the file system offers it, else, for Replace, one with a short
+//   fixed-length name, so that any name the file system accepts can be
+//   saved over) is given everything the old file had (owner, group,
+//   extended attributes and ACL, permission bits), written, synced and
+//   closed, checking each step (a network file system may report a lost
+//   upload only at its close), then renamed over the target (Replace) or
+//   named at it (Add), and the folder is synced (and the file again first
+//   where the folder's sync alone lost it: FAT, btrfs, FUSE). Until the
+//   rename the target is untouched; a stream dropped before close() leaves
+//   no new file.
+// - InPlace: the space is reserved before the first byte changes, and if a
+//   step fails the old bytes, kept in memory, are put back. A crash midway
+//   through such a save can leave the file cut short.
+// Either way the permission bits are given again after the last write,
+// which takes the set-id bits away.
 //
 // Every failure is kept as one SaveFailure, whose message is what the user
 // is shown; once failed, the stream stays failed. The calls whose failures
 // a local disk cannot be made to show on demand (the write of the bytes,
-// the owner, the naming of the unnamed file, the rename and the folder's
-// sync) go through Platform::current(); the rest are the system's, called
-// directly.
+// the owner, the naming of the unnamed file, the rename, the syncs and the
+// file system's type) go through Platform::current(); the rest are the
+// system's, called directly.
 class BinaryStream
 {
 public:
@@ -67,37 +68,45 @@ public:
 
 private:
     enum class State { Open, Failed, Done };
+    // A step of a save by a new file that did not go through, and the
+    // system's error.
+    struct Setback
+    {
+        SaveMethod::Setback step = SaveMethod::Setback::Making;
+        int error = 0;
+    };
 
     explicit BinaryStream(const QString &path);
     [[noreturn]] void raise() const;
-    void prepare(const QString &path);
-    bool locate(const QString &path);
-    bool locateIn(const QByteArray &realPath, const struct stat &file);
-    bool locateNew(const QString &path, const QByteArray &given);
-    bool proceed(SaveMethod::Way way, int error);
-    int openTemporary();
-    void dropTemporary();
+    void prepare(SaveMethod::Way way);
+    bool commit();
+    // Replace and Add.
+    std::optional<Setback> makeNewFile();
+    int openNewFile();
     bool keepsWhatTheFileWas();
-    bool keepSetIdBits(bool required) const;
-    void prepareInPlace();
-    bool commitReplacing();
+    std::optional<Setback> writeNewFile();
     int nameNewFile();
+    bool putNewFileInPlace();
     bool renameOverTarget(const struct stat &made);
-    bool syncNewName();
+    bool syncNewName(int file);
+    void dropNewFile();
+    // InPlace.
+    bool openInPlace();
     bool commitInPlace();
     bool putOldBytesBack();
-    bool fail(SaveFailure::Step step, const QString &reason);
+    // Both.
+    bool keepSetIdBits(bool required) const;
+    bool fail(SaveFailure::Step step, const QString &why);
 
     State m_state = State::Open;
     SaveFailure m_failure;
-    SaveMethod::Target m_target;
+    SaveTarget m_target;
     SaveMethod::Way m_way = SaveMethod::Way::Replace;
-    int m_old = -1;         // the file saved over, open for reading
-    int m_file = -1;        // the file being written
-    int m_pendingError = 0; // the new file could not be made for want of room
-    QByteArray m_tempName;  // the temporary file's name, once it has one
-    QByteArray m_oldBytes;  // in place: what the file held
-    QByteArray m_bytes;     // the new contents, handed to the disk at close()
+    Setback m_deferred;    // what left the way to be chosen when the size is known
+    FileDescriptor m_file; // the file the bytes go to: the new one, or in place the old one
+    QByteArray m_tempName; // the new file's temporary name, once it has one
+    QByteArray m_oldBytes; // in place: what the file held
+    QByteArray m_bytes;    // the new contents, handed to the disk at close()
 };
 
 } // namespace framework

@@ -3,9 +3,12 @@
 
 #include "SaveMethod.h"
 
+#include "SaveTarget.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <linux/magic.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -20,9 +23,9 @@ int folderFlags(int folder)
     return ::ioctl(folder, FS_IOC_GETFLAGS, &flags) == 0 ? flags : 0;
 }
 
-bool mayWrite(const SaveMethod::Target &target)
+bool mayWrite(const SaveTarget &target)
 {
-    return ::faccessat(target.folder, target.name.constData(), W_OK, AT_EACCESS) == 0;
+    return ::faccessat(target.folder(), target.name().constData(), W_OK, AT_EACCESS) == 0;
 }
 
 // Whether the folder refuses new files to this user, as opposed to one
@@ -41,45 +44,59 @@ qint64 allocated(const struct stat &file)
 
 } // namespace
 
-SaveMethod::Way SaveMethod::beforehand(const Target &target)
+SaveMethod::Way SaveMethod::beforehand(const SaveTarget &target)
 {
-    const int flags = folderFlags(target.folder);
-    if (!target.exists)
+    const int flags = folderFlags(target.folder());
+    if (!target.exists())
         return (flags & FS_APPEND_FL) && !(flags & FS_IMMUTABLE_FL) ? Way::Add : Way::Replace;
-    if (target.old.st_nlink > 1 || (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)))
+    if (target.oldStat().st_nlink > 1 || (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)))
         return Way::InPlace;
     return Way::Replace;
 }
 
-SaveMethod::Way SaveMethod::afterFailure(const Target &target, int error, qint64 size)
+SaveMethod::Way SaveMethod::afterSetback(const SaveTarget &target, Setback setback, int error,
+                                         std::optional<qint64> size)
 {
-    if (!target.exists || !mayWrite(target))
+    if (setback == Setback::Keeping)
+        return Way::InPlace;
+    if (!target.exists())
         return Way::Refuse;
-    switch (error) {
-    case EACCES:
-    case EPERM:
-        return folderRefusesNewFiles(target.folder) ? Way::InPlace : Way::Refuse;
-    default:
-        return dependsOnSize(error) && allocated(target.old) >= size ? Way::InPlace : Way::Refuse;
-    }
-}
-
-bool SaveMethod::dependsOnSize(int error)
-{
-    return error == ENOSPC || error == EDQUOT;
+    const bool forWantOfRoom = error == ENOSPC || error == EDQUOT;
+    if (forWantOfRoom && !size)
+        return Way::WhenSizeKnown;
+    if (!mayWrite(target))
+        return Way::Refuse;
+    if (error == EACCES || error == EPERM)
+        return folderRefusesNewFiles(target.folder()) ? Way::InPlace : Way::Refuse;
+    return forWantOfRoom && allocated(target.oldStat()) >= *size ? Way::InPlace : Way::Refuse;
 }
 
 bool SaveMethod::syncsFileAfterRename(unsigned long fileSystemType)
 {
-    constexpr unsigned long kFat = 0x4d44; // vfat and msdos
-    constexpr unsigned long kBtrfs = 0x9123683E;
-    constexpr unsigned long kFuse = 0x65735546;
-    return fileSystemType == kFat || fileSystemType == kBtrfs || fileSystemType == kFuse;
+    switch (fileSystemType) {
+    case MSDOS_SUPER_MAGIC: // vfat and msdos
+    case BTRFS_SUPER_MAGIC:
+    case FUSE_SUPER_MAGIC:
+        return true;
+    default:
+        return false;
+    }
 }
 
-SaveMethod::Way SaveMethod::whenNotKept(const Target &)
+bool SaveMethod::answersAreCertain(unsigned long fileSystemType)
 {
-    return Way::InPlace;
+    switch (fileSystemType) {
+    case FUSE_SUPER_MAGIC:
+    case NFS_SUPER_MAGIC:
+    case SMB_SUPER_MAGIC:
+    case CIFS_SUPER_MAGIC:
+    case SMB2_SUPER_MAGIC:
+    case V9FS_MAGIC:
+    case CEPH_SUPER_MAGIC:
+        return false;
+    default:
+        return true;
+    }
 }
 
 } // namespace framework

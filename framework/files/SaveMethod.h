@@ -3,15 +3,16 @@
 
 #pragma once
 
-#include <QByteArray>
 #include <QtGlobal>
 
-#include <sys/stat.h>
+#include <optional>
 
 namespace framework {
 
+class SaveTarget;
+
 // How a save puts its bytes on disk, decided in this one place for every
-// reason there is.
+// reason there is, and what the file system's kind asks of it.
 //
 // The safe way is to write a new file beside the old one and rename it over
 // it: until the rename the old file is whole. A rename makes a new file, so
@@ -22,39 +23,38 @@ class SaveMethod
 {
 public:
     enum class Way {
-        Replace, // a new file beside the old one, renamed over it
-        Add,     // a new file named straight at the target's name: the folder
-                 // takes new names but will neither rename nor remove one
-        InPlace, // the old file's own bytes written over
-        Refuse,  // none: the step's own error is the reason
+        Replace,       // a new file beside the old one, renamed over it
+        Add,           // a new file named straight at the target's name: the
+                       // folder takes new names but will neither rename nor
+                       // remove one, so only an unnamed file can be made
+        InPlace,       // the old file's own bytes written over
+        Refuse,        // none: the setback's own error is the reason
+        WhenSizeKnown, // none yet: it depends on the size of the new bytes,
+                       // which close() knows
     };
 
-    // The file a save writes, as the kernel resolved it.
-    struct Target
-    {
-        int folder = -1; // the folder it stands in, open
-        QByteArray name; // its name there
-        bool exists = false;
-        struct stat old
-        {
-        }; // the file saved over, when it exists
+    // The step of a save by a new file that did not go through.
+    enum class Setback {
+        Making,  // the new file could not be made
+        Keeping, // it could not be given what the old one had (an owner, a
+                 // group, an attribute)
+        Writing, // its bytes could not be written or synced
+        Naming,  // it could not be given a name in the folder
     };
 
     // Before anything is made. In place when the old file has other names
     // (they would keep the old bytes), and when the folder is immutable or
     // append-only (a name can then be neither replaced nor removed); a new
     // file in an append-only folder is added under its own name.
-    static Way beforehand(const Target &target);
+    static Way beforehand(const SaveTarget &target);
 
-    // When the new file beside the old one could not be made, written or
-    // named, with error. In place when the folder refuses new files to this
-    // user but the file itself may be written, or when the disk has no room
-    // for a second copy but the old file's own space holds size bytes; else
-    // refused.
-    static Way afterFailure(const Target &target, int error, qint64 size);
-    // Whether the way after error depends on the size of the new bytes:
-    // one found before they are all written is then decided at the end.
-    static bool dependsOnSize(int error);
+    // After a setback of a save by a new file, with the system's error and
+    // the size of the new bytes once it is known. In place when the new
+    // file cannot be what the old one was (the old one keeps it all), when
+    // the folder refuses new files to this user but the file itself may be
+    // written, and when the disk has no room for a second copy but the old
+    // file's own space holds the new bytes; else refused.
+    static Way afterSetback(const SaveTarget &target, Setback setback, int error, std::optional<qint64> size);
 
     // Whether a file renamed in a folder on a file system of this type
     // (statfs's f_type) must be synced again, before the folder, for the
@@ -66,9 +66,12 @@ public:
     // enough, and a second sync costs.
     static bool syncsFileAfterRename(unsigned long fileSystemType);
 
-    // When the new file cannot be given what the old one had (an owner, a
-    // group, an attribute): in place, the old file keeps it all.
-    static Way whenNotKept(const Target &target);
+    // Whether what a folder on a file system of this type shows can be
+    // trusted to tell which file a name leads to, after a rename reported
+    // as failed. Not on network file systems and FUSE: their inode numbers
+    // may be made up by the client and their answers cached (sshfs showed a
+    // stale size for about 20 s after a lost reply).
+    static bool answersAreCertain(unsigned long fileSystemType);
 };
 
 } // namespace framework

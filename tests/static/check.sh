@@ -82,7 +82,7 @@ architecture)
         's/`SdlGamepads::pump`,/`SdlGamepads::pumpEverything`,/'                                                  # a seam
         's/`SdlGamepads.cpp` alone includes/`GamepadSupport.cpp` alone includes/'                                 # SDL2
         's/`PadInput` |/`PadInput`, `PadMapping` |/'                                                              # what a folder holds
-        's/Nine files, in that order/Eight files, in that order/'                                                 # a walk's count
+        's/Ten files, in that order/Nine files, in that order/'                                                  # a walk's count
         's/`Window1.cpp`) names. Four files./`Window1.cpp`) names. Five files./'                                  # another
     )
     planted="$(mktemp)"
