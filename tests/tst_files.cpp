@@ -202,6 +202,8 @@ private Q_SLOTS:
     void syncsAfterTheRenameInOrder();
     void fileSyncedAgainWhereTheNameLivesWithIt_data();
     void fileSyncedAgainWhereTheNameLivesWithIt();
+    void kernelLinkProtectionsHold_data();
+    void kernelLinkProtectionsHold();
     void pathLongerThanTheSystemNames_data();
     void pathLongerThanTheSystemNames();
 
@@ -775,6 +777,49 @@ void FilesTest::fileSyncedAgainWhereTheNameLivesWithIt()
     QFETCH(qulonglong, type);
     QFETCH(bool, again);
     QCOMPARE(framework::SaveMethod::syncsFileAfterRename(static_cast<unsigned long>(type)), again);
+}
+
+void FilesTest::kernelLinkProtectionsHold_data()
+{
+    QTest::addColumn<bool>("link"); // else another user's file itself
+
+    QTest::newRow("another user's link in a sticky folder") << true;
+    QTest::newRow("another user's file in a sticky folder") << false;
+}
+
+// Where the kernel protects a sticky world-writable folder (as Debian has
+// it; tests/with_link_protections.sh turns it on), it keeps even root from
+// following another user's link there, or opening another user's file
+// there as a file it may create: the save is refused with the kernel's
+// reason, and nothing changes.
+void FilesTest::kernelLinkProtectionsHold()
+{
+    QFETCH(bool, link);
+    if (::geteuid() != 0)
+        QSKIP("another user's link or file needs root to make");
+    const QByteArray protection =
+        readAll(link ? u"/proc/sys/fs/protected_symlinks"_s : u"/proc/sys/fs/protected_regular"_s).trimmed();
+    if (protection == "0")
+        QSKIP("the kernel's link protections are off (tests/with_link_protections.sh turns them on)");
+    QVERIFY(QDir(m_dir->path()).mkpath(u"sticky"_s));
+    const QByteArray sticky = QFile::encodeName(m_dir->filePath(u"sticky"_s));
+    QCOMPARE(::chmod(sticky.constData(), 01777), 0);
+    const QString victim = m_dir->filePath(u"victim"_s);
+    const QString target = m_dir->filePath(u"sticky/UserSettingsCode"_s);
+    const QByteArray named = QFile::encodeName(target);
+    constexpr uid_t kNobody = 65534;
+    if (link) {
+        QVERIFY(writeFile(victim, kOld));
+        QCOMPARE(::symlink(QFile::encodeName(victim).constData(), named.constData()), 0);
+        QCOMPARE(::lchown(named.constData(), kNobody, kNobody), 0);
+    } else {
+        QVERIFY(writeFile(target, kOld));
+        QCOMPARE(::chown(named.constData(), kNobody, kNobody), 0);
+    }
+
+    QCOMPARE(save(target), u"Cannot create file %1:\nPermission denied"_s.arg(target));
+    QCOMPARE(readAll(link ? victim : target), kOld);
+    QCOMPARE(entries(m_dir->filePath(u"sticky"_s)), QStringList{u"UserSettingsCode"_s});
 }
 
 void FilesTest::pathLongerThanTheSystemNames_data()

@@ -688,9 +688,9 @@ void GamepadTest::toEveryPlaceOfTheSidebar()
         pressInDialog(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, &pressed),
     };
     for (int down = 0; down < downs; ++down) {
-        steps.push_back(pressInDialog(SDL_CONTROLLER_BUTTON_DPAD_DOWN, &pressed));
+        steps.emplace_back(pressInDialog(SDL_CONTROLLER_BUTTON_DPAD_DOWN, &pressed));
         // Once the folder of that row is shown.
-        steps.push_back([&, down] {
+        steps.emplace_back([&, down] {
             auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
             auto *sidebar = dialog ? dialog->findChild<QAbstractItemView *>(u"sidebar"_s) : nullptr;
             if (!sidebar)
@@ -706,8 +706,8 @@ void GamepadTest::toEveryPlaceOfTheSidebar()
     }
     for (auto button :
          {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, SDL_CONTROLLER_BUTTON_A})
-        steps.push_back(pressInDialog(button, &pressed));
-    steps.push_back([] { return !QApplication::activeModalWidget(); });
+        steps.emplace_back(pressInDialog(button, &pressed));
+    steps.emplace_back([] { return !QApplication::activeModalWidget(); });
     Script script(steps);
     run(script);
     QCOMPARE(pressed, presses);
