@@ -6,6 +6,7 @@ from the page itself (after its "<!-- architecture: NAME -->" markers), is
 compared with the sources, and every file the page names must exist.
 
     architecture.py SOURCE_DIR          checks; prints a line per failure
+                                        (README.md's layout table too)
     architecture.py SOURCE_DIR --rules  prints the layers' rules for
                                         check.sh layers, "folder:may..."
     architecture.py SOURCE_DIR --page FILE
@@ -190,6 +191,23 @@ def main():
         said = NUMBERS.get(counted.group(1).lower())
         if said != len(named):
             failures.append(f"the walk \"{title}\" says {counted.group(1)} files and names {len(named)}")
+
+    # README's layout table names every folder of the tree's top level that
+    # holds code or data, and each folder of framework/.
+    checks += 1
+    readme = (root / "README.md").read_text()
+    layout = {}
+    for line in section(readme, "layout").splitlines()[2:]:
+        cells = [cell.strip() for cell in line.strip().strip("|").split("|")]
+        for folder in ticked(cells[0]):
+            layout[folder.rstrip("/")] = [t.rstrip("/") for t in ticked(cells[1]) if t.endswith("/")]
+    top = {f.split("/")[0] for f in files if "/" in f and not f.startswith((".", "LICENSES/", "scripts/", "docs/"))}
+    if sorted(layout) != sorted(top):
+        failures.append(f"README's layout table names {sorted(layout)}; the tree's folders are {sorted(top)}")
+    parts = sorted({f.split("/")[1] for f in files if f.startswith("framework/") and f.count("/") >= 2})
+    if sorted(layout.get("framework", [])) != parts:
+        failures.append(f"README's layout table lists framework/ {sorted(layout.get('framework', []))}; "
+                        f"it holds {parts}")
 
     # Every file the page names exists.
     checks += 1
