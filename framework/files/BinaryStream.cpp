@@ -8,6 +8,7 @@
 
 #include "BinaryStream.h"
 
+#include "AttributeCopy.h"
 #include "SystemCall.h"
 
 #include "framework/core/Platform.h"
@@ -17,12 +18,9 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
-#include <acl/libacl.h>
-#include <attr/libattr.h>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/acl.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <unistd.h>
@@ -91,13 +89,13 @@ template<typename Take> int takeFreshName(QByteArray *name, Take take)
 // perm_copy_fd copies with the permission bits.
 int mustBeKept(const char *name, struct error_context *context)
 {
-    return std::strncmp(name, "user.", 5) == 0 && attr_copy_action(name, context) == 0;
+    return std::strncmp(name, "user.", 5) == 0 && AttributeCopy::loaded()->copyAction(name, context) == 0;
 }
 
 int keptWherePermitted(const char *name, struct error_context *context)
 {
     return (std::strncmp(name, "security.", 9) == 0 || std::strncmp(name, "trusted.", 8) == 0)
-           && attr_copy_action(name, context) == 0;
+           && AttributeCopy::loaded()->copyAction(name, context) == 0;
 }
 
 // Reads a whole (small) file from the start.
@@ -283,6 +281,9 @@ int BinaryStream::openNewFile()
 // itself then still has it all.
 bool BinaryStream::keepsWhatTheFileWas()
 {
+    const AttributeCopy *copy = AttributeCopy::loaded();
+    if (!copy)
+        return false;
     const struct stat &old = m_target.oldStat();
     const int oldFile = m_target.oldFile();
     const int file = m_file.get();
@@ -295,13 +296,13 @@ bool BinaryStream::keepsWhatTheFileWas()
                                         made.st_gid == old.st_gid ? gid_t(-1) : old.st_gid)
         != 0)
         return false;
-    if (attr_copy_fd("", oldFile, "", file, &mustBeKept, nullptr) != 0)
+    if (copy->copyAttributes("", oldFile, "", file, &mustBeKept, nullptr) != 0)
         return false;
-    attr_copy_fd("", oldFile, "", file, &keptWherePermitted, nullptr);
+    copy->copyAttributes("", oldFile, "", file, &keptWherePermitted, nullptr);
     // A file system without permission bits (FAT) refuses to set them, and
     // gives the new file the same as the old.
-    if (perm_copy_fd("", oldFile, "", file, nullptr) != 0
-        && (acl_extended_fd(oldFile) == 1 || ::fstat(file, &made) != 0
+    if (copy->copyPermissions("", oldFile, "", file, nullptr) != 0
+        && (copy->hasExtendedAcl(oldFile) == 1 || ::fstat(file, &made) != 0
             || (made.st_mode & 0777) != (old.st_mode & 0777)))
         return false;
     return keepSetIdBits(true);

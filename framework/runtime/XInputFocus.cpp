@@ -4,10 +4,12 @@
 #include "XInputFocus.h"
 
 #include <QGuiApplication>
+#include <QLibrary>
 #include <QWidget>
 
 #include <cstdlib>
 #include <memory>
+#include <type_traits>
 #include <xcb/xcb.h>
 
 namespace framework {
@@ -20,27 +22,75 @@ xcb_connection_t *xConnection()
     return x11 ? x11->connection() : nullptr;
 }
 
+// The few calls of libxcb this needs, from the copy Qt's X11 platform has
+// loaded already. Linked instead, the library would stand in the way of
+// every symbol the dynamic linker looks up at each start, on Wayland and
+// offscreen too: about 1 M instructions before the first frame.
+struct Xcb
+{
+    decltype(&xcb_get_input_focus) getInputFocus = nullptr;
+    decltype(&xcb_get_input_focus_reply) getInputFocusReply = nullptr;
+    decltype(&xcb_get_setup) getSetup = nullptr;
+    decltype(&xcb_setup_roots_iterator) setupRootsIterator = nullptr;
+    decltype(&xcb_set_input_focus) setInputFocus = nullptr;
+    decltype(&xcb_flush) flush = nullptr;
+
+    bool complete() const
+    {
+        return getInputFocus && getInputFocusReply && getSetup && setupRootsIterator && setInputFocus
+               && flush;
+    }
+};
+
+// Only once there is an X connection, so only where the library is loaded.
+const Xcb &xcb()
+{
+    static const Xcb calls = [] {
+        QLibrary library(QStringLiteral("xcb"), 1);
+        const auto take = [&library](auto &call, const char *name) {
+            call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(library.resolve(name));
+        };
+        Xcb found;
+        take(found.getInputFocus, "xcb_get_input_focus");
+        take(found.getInputFocusReply, "xcb_get_input_focus_reply");
+        take(found.getSetup, "xcb_get_setup");
+        take(found.setupRootsIterator, "xcb_setup_roots_iterator");
+        take(found.setInputFocus, "xcb_set_input_focus");
+        take(found.flush, "xcb_flush");
+        return found;
+    }();
+    return calls;
+}
+
+// The X connection, where the calls on it can be made.
+xcb_connection_t *usableConnection()
+{
+    xcb_connection_t *connection = xConnection();
+    return connection && xcb().complete() ? connection : nullptr;
+}
+
 } // namespace
 
 bool XInputFocus::heldByNobody()
 {
-    xcb_connection_t *connection = xConnection();
+    xcb_connection_t *connection = usableConnection();
     if (!connection)
         return false;
+    const Xcb &x = xcb();
     const std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> reply(
-        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr), &std::free);
+        x.getInputFocusReply(connection, x.getInputFocus(connection), nullptr), &std::free);
     if (!reply)
         return false;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_window_t root = x.setupRootsIterator(x.getSetup(connection)).data->root;
     return reply->focus == XCB_NONE || reply->focus == XCB_INPUT_FOCUS_POINTER_ROOT || reply->focus == root;
 }
 
 void XInputFocus::giveTo(QWidget *window)
 {
-    if (xcb_connection_t *connection = xConnection(); connection && window->isVisible()) {
-        xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, xcb_window_t(window->winId()),
+    if (xcb_connection_t *connection = usableConnection(); connection && window->isVisible()) {
+        xcb().setInputFocus(connection, XCB_INPUT_FOCUS_PARENT, xcb_window_t(window->winId()),
                             XCB_CURRENT_TIME);
-        xcb_flush(connection);
+        xcb().flush(connection);
     }
     window->activateWindow();
 }
