@@ -715,7 +715,10 @@ void FilesTest::syncsAfterTheRenameInOrder_data()
 
     const QStringList fileThenFolder{u"the file, renamed"_s, u"the folder, renamed"_s};
     const QStringList folderAlone{u"the folder, renamed"_s};
-    QTest::newRow("FAT") << qulonglong(MSDOS_SUPER_MAGIC) << fileThenFolder;
+    // FAT's count of free clusters is written with the whole file system.
+    QTest::newRow("FAT") << qulonglong(MSDOS_SUPER_MAGIC)
+                         << QStringList{u"the file, renamed"_s, u"the file system, renamed"_s,
+                                        u"the folder, renamed"_s};
     QTest::newRow("btrfs") << qulonglong(BTRFS_SUPER_MAGIC) << fileThenFolder;
     QTest::newRow("FUSE") << qulonglong(FUSE_SUPER_MAGIC) << fileThenFolder;
     QTest::newRow("ext4") << qulonglong(EXT4_SUPER_MAGIC) << folderAlone;
@@ -725,6 +728,8 @@ void FilesTest::syncsAfterTheRenameInOrder_data()
 // Where a file's new name lives with the file (FAT, btrfs, FUSE), the file
 // is synced again after the rename, and before its folder: the other way
 // round, a power cut between the two left an empty file on a real kernel.
+// On FAT the whole file system is synced too, before the folder's sync,
+// which flushes the disk's cache.
 void FilesTest::syncsAfterTheRenameInOrder()
 {
     QFETCH(qulonglong, type);
@@ -745,6 +750,11 @@ void FilesTest::syncsAfterTheRenameInOrder()
             };
             ::fstat(handle, &st);
             seen << (S_ISDIR(st.st_mode) ? u"the folder"_s : u"the file"_s)
+                        + (readAll(target) == kNew ? u", renamed"_s : u", before the rename"_s);
+            return real(handle);
+        };
+        services.syncFileSystem = [&, real = services.syncFileSystem](int handle) {
+            seen << u"the file system"_s
                         + (readAll(target) == kNew ? u", renamed"_s : u", before the rename"_s);
             return real(handle);
         };

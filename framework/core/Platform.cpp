@@ -88,6 +88,7 @@ Platform Platform::real()
     };
     services.changeOwner = [](int file, uid_t owner, gid_t group) { return ::fchown(file, owner, group); };
     services.syncToDisk = [](int handle) { return ::fsync(handle); };
+    services.syncFileSystem = [](int handle) { return ::syncfs(handle); };
     services.describeFileSystem = [](int handle, struct statfs *into) { return ::fstatfs(handle, into); };
     services.mountTable = [] {
         QFile table(u"/proc/self/mountinfo"_s);

@@ -51,6 +51,9 @@ public:
     // Writes out what an open file or folder holds, entries included, as
     // the system's fsync does: 0, or -1 with errno set.
     std::function<int(int handle)> syncToDisk;
+    // Writes out everything the file system holding an open file has
+    // pending, as the system's syncfs does: 0, or -1 with errno set.
+    std::function<int(int handle)> syncFileSystem;
     // Tells what file system an open file or folder is on (f_type, one of
     // <linux/magic.h>'s numbers), as the system's fstatfs does: 0, or -1
     // with errno set.

@@ -133,6 +133,11 @@ bool syncUnsupported(int error)
     return error == EINVAL || error == EOPNOTSUPP || error == ENOTSUP || error == ENOSYS;
 }
 
+bool fileSystemSynced(int handle)
+{
+    return retried([&] { return Platform::current().syncFileSystem(handle); }) == 0;
+}
+
 } // namespace
 
 BinaryStream::BinaryStream(const QString &path)
@@ -365,7 +370,8 @@ bool BinaryStream::putNewFileInPlace()
 // or none. Where the entry is written with the file (FAT), or the file is
 // logged under its new name only when it is synced itself (btrfs), the
 // file is synced again first: with the folder first, a power cut between
-// the two leaves an empty file under the name.
+// the two leaves an empty file under the name. On FAT the whole file
+// system is synced too, before the folder, whose sync flushes the disk.
 bool BinaryStream::syncNewName(int file)
 {
     const auto synced = [](int handle) {
@@ -376,6 +382,10 @@ bool BinaryStream::syncNewName(int file)
     if ((type == 0 || SaveMethod::syncsFileAfterRename(type)) && !synced(file))
         return fail(SaveFailure::Step::Write,
                     u"The file was saved, but it could not be synced to disk again (%1): %2"_s.arg(
+                        reason(errno), risk));
+    if (SaveMethod::syncsFileSystem(type) && !fileSystemSynced(file))
+        return fail(SaveFailure::Step::Write,
+                    u"The file was saved, but its file system could not be synced to disk (%1): %2"_s.arg(
                         reason(errno), risk));
     if (!synced(m_target.folder()))
         return fail(SaveFailure::Step::Write,
@@ -461,6 +471,10 @@ bool BinaryStream::commitInPlace()
         return undo(errno);
     // Where this process may not keep them, the system keeps them away.
     keepSetIdBits(false);
+    // The file system first, where it keeps more than the file (FAT's count
+    // of free clusters): the file's sync then flushes the disk's cache.
+    if (SaveMethod::syncsFileSystem(fileSystemType(file)) && !fileSystemSynced(file))
+        return undo(errno);
     if (dataSync(file) != 0)
         return undo(errno);
     if (const int error = m_file.close())

@@ -83,6 +83,11 @@ bool SaveMethod::syncsFileAfterRename(unsigned long fileSystemType)
     }
 }
 
+bool SaveMethod::syncsFileSystem(unsigned long fileSystemType)
+{
+    return fileSystemType == MSDOS_SUPER_MAGIC;
+}
+
 bool SaveMethod::answersAreCertain(unsigned long fileSystemType)
 {
     switch (fileSystemType) {

@@ -66,6 +66,15 @@ public:
     // enough, and a second sync costs.
     static bool syncsFileAfterRename(unsigned long fileSystemType);
 
+    // Whether a save on a file system of this type must also sync the whole
+    // file system, before the folder's sync (which flushes the disk's
+    // cache). FAT keeps its count of free clusters in a sector of its own
+    // (FSInfo) that no file's or folder's sync writes: a stick pulled after
+    // the save then read as damaged to fsck ("Free cluster summary wrong"),
+    // 3 times in 3 on a real kernel, and not once with the file system
+    // synced. exFAT came back clean either way.
+    static bool syncsFileSystem(unsigned long fileSystemType);
+
     // Whether what a folder on a file system of this type shows can be
     // trusted to tell which file a name leads to, after a rename reported
     // as failed. Not on network file systems and FUSE: their inode numbers

@@ -7,7 +7,7 @@
 # is put under dm-flakey; once the save has returned, every write is
 # dropped (the stick is gone), the file system is unmounted, checked and
 # mounted again. The file must then be the new bind file, whole, with
-# nothing beside it. A control row, a plain write without a sync, must
+# nothing beside it, and on FAT the count of free clusters right. A control row, a plain write without a sync, must
 # come back old: else the cut cut nothing and the rows prove nothing.
 # Usage: power_cuts.sh BUILD_DIR
 . /job/kernel/sticks_lib.sh "$1"
@@ -35,6 +35,10 @@ row() {
     dmsetup resume stick 2>/dev/null
     umount /tmp/stick
     dmsetup remove stick 2>/dev/null
+    # Pulled after "saved", the stick needs no repair but of the dirty bit
+    # (FAT's count of free clusters was written too).
+    counted=right
+    case "$fs" in fat*) fsck.vfat -n "$loop" 2>&1 | grep -q "Free cluster summary wrong" && counted=wrong ;; esac
     repair "$fs" "$loop"
     mount -t "$(driver "$fs")" "$loop" /tmp/stick
     after="$(what_is /tmp/stick/UserSettingsCode)"
@@ -43,12 +47,14 @@ row() {
     [ -e /tmp/stick/other-name ] && others="$(what_is /tmp/stick/other-name)"
     umount /tmp/stick
     losetup -d "$loop"
-    if [ "$after" = "$expect" ] && [ -z "$beside" ] && { [ -z "$others" ] || [ "$others" = "$expect" ]; }; then
+    if [ "$after" = "$expect" ] && [ -z "$beside" ] && { [ -z "$others" ] || [ "$others" = "$expect" ]; } \
+        && { [ "$expect" = old ] || [ "$counted" = right ]; }; then
         echo "ok: $fs, $label: $after"
         passed=$((passed + 1))
     else
         echo "FAIL: $fs, $label: the file came back $after (expected $expect); the program said: $saw;" \
-            "beside it: ${beside:-nothing}; its other name: ${others:-none}; fsck said: $(tr '\n' ' ' </tmp/fsck.log | cut -c1-400)"
+            "beside it: ${beside:-nothing}; its other name: ${others:-none}; free clusters counted $counted;" \
+            "fsck said: $(tr '\n' ' ' </tmp/fsck.log | cut -c1-400)"
         failed=$((failed + 1))
     fi
 }
