@@ -17,17 +17,16 @@ const AttributeCopy *AttributeCopy::loaded()
         QLibrary acl(QStringLiteral("acl"), 1);
         const auto take = [](QLibrary &library, auto &call, const char *name) {
             call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(library.resolve(name));
+            return call != nullptr;
         };
         AttributeCopy found;
-        take(attr, found.copyAttributes, "attr_copy_fd");
-        take(attr, found.copyAction, "attr_copy_action");
-        take(acl, found.copyPermissions, "perm_copy_fd");
-        take(acl, found.hasExtendedAcl, "acl_extended_fd");
+        found.m_complete = take(attr, found.copyAttributes, "attr_copy_fd")
+                           && take(attr, found.copyAction, "attr_copy_action")
+                           && take(acl, found.copyPermissions, "perm_copy_fd")
+                           && take(acl, found.hasExtendedAcl, "acl_extended_fd");
         return found;
     }();
-    const bool complete =
-        calls.copyAttributes && calls.copyAction && calls.copyPermissions && calls.hasExtendedAcl;
-    return complete ? &calls : nullptr;
+    return calls.m_complete ? &calls : nullptr;
 }
 
 } // namespace framework

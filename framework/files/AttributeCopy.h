@@ -27,6 +27,9 @@ public:
     decltype(&attr_copy_action) copyAction = nullptr;
     decltype(&perm_copy_fd) copyPermissions = nullptr;
     decltype(&acl_extended_fd) hasExtendedAcl = nullptr;
+
+private:
+    bool m_complete = false; // every call found
 };
 
 } // namespace framework

@@ -35,11 +35,7 @@ struct Xcb
     decltype(&xcb_set_input_focus) setInputFocus = nullptr;
     decltype(&xcb_flush) flush = nullptr;
 
-    bool complete() const
-    {
-        return getInputFocus && getInputFocusReply && getSetup && setupRootsIterator && setInputFocus
-               && flush;
-    }
+    bool complete = false; // every call found
 };
 
 // Only once there is an X connection, so only where the library is loaded.
@@ -49,14 +45,15 @@ const Xcb &xcb()
         QLibrary library(QStringLiteral("xcb"), 1);
         const auto take = [&library](auto &call, const char *name) {
             call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(library.resolve(name));
+            return call != nullptr;
         };
         Xcb found;
-        take(found.getInputFocus, "xcb_get_input_focus");
-        take(found.getInputFocusReply, "xcb_get_input_focus_reply");
-        take(found.getSetup, "xcb_get_setup");
-        take(found.setupRootsIterator, "xcb_setup_roots_iterator");
-        take(found.setInputFocus, "xcb_set_input_focus");
-        take(found.flush, "xcb_flush");
+        found.complete = take(found.getInputFocus, "xcb_get_input_focus")
+                         && take(found.getInputFocusReply, "xcb_get_input_focus_reply")
+                         && take(found.getSetup, "xcb_get_setup")
+                         && take(found.setupRootsIterator, "xcb_setup_roots_iterator")
+                         && take(found.setInputFocus, "xcb_set_input_focus")
+                         && take(found.flush, "xcb_flush");
         return found;
     }();
     return calls;
@@ -66,7 +63,7 @@ const Xcb &xcb()
 xcb_connection_t *usableConnection()
 {
     xcb_connection_t *connection = xConnection();
-    return connection && xcb().complete() ? connection : nullptr;
+    return connection && xcb().complete ? connection : nullptr;
 }
 
 } // namespace
