@@ -220,6 +220,18 @@ int main(int argc, char **argv)
 
     // A real evdev pad, woken by its node and found by the /dev/input
     // watch; against the keyboard on the same display.
+    {
+        // The system's own wakers, as the program has them: where /dev/input
+        // is not there yet (a container, this machine), /dev is watched.
+        auto *support = new padbinder::GamepadSupport(*window);
+        if (!support->pads())
+            return std::fprintf(stderr, "SDL2 did not start again\n"), 1;
+        measure(::access("/dev/input", F_OK) == 0 ? "system's wakers: active, no pad"
+                                                  : "system's wakers, no /dev/input: active",
+                0);
+        delete support;
+    }
+
     if (UinputPad::available()) {
         auto *support = new padbinder::GamepadSupport(*window);
         if (!support->pads())

@@ -10,13 +10,18 @@
 
 #include "VirtualPad.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <memory>
+
+using namespace Qt::StringLiterals;
 
 class PadArrivalTest : public QObject
 {
@@ -27,6 +32,7 @@ private Q_SLOTS:
     void cleanupTestCase();
     void latePadIsOpenedWithNoTimerRunning();
     void padArrivingWhileInactiveIsOpenedOnReturn();
+    void inputFolderMadeLateIsWatchedWithNoTimerRunning();
 
 private:
     int m_hotPlugWriteEnd = -1;
@@ -77,6 +83,35 @@ void PadArrivalTest::padArrivingWhileInactiveIsOpenedOnReturn()
     QCOMPARE(m_pads->padCount(), 1);
     pad.unplug();
     QTRY_COMPARE_WITH_TIMEOUT(m_pads->padCount(), 0, 1000);
+}
+
+// A system with no /dev/input yet (a container, a bare system): nothing
+// polls while it waits, the folder's making is seen, and the devices made
+// in it afterwards wake the pads too. A folder of the test's own stands in
+// for /dev.
+void PadArrivalTest::inputFolderMadeLateIsWatchedWithNoTimerRunning()
+{
+    m_pads.reset(); // SDL is the process's: one owner at a time
+    QTemporaryDir devices;
+    QVERIFY(devices.isValid());
+    framework::SdlGamepads pads(nullptr,
+                                framework::SdlGamepads::Wakers::system(QFile::encodeName(devices.path())));
+    QVERIFY2(pads.start(), "SDL2 did not start");
+    pads.setApplicationState(Qt::ApplicationActive);
+    QCOMPARE(pads.pumpInterval(), 0);
+
+    QVERIFY(QDir(devices.path()).mkdir(u"input"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(pads.pumpInterval(), framework::SdlGamepads::kBurstIntervalMs, 1000);
+    // The burst after the folder came ends, and nothing polls again.
+    QTRY_COMPARE_WITH_TIMEOUT(pads.pumpInterval(), 0, 5000);
+    QFile node(devices.filePath(u"input/event0"_s));
+    QVERIFY(node.open(QIODevice::WriteOnly));
+    QTRY_COMPARE_WITH_TIMEOUT(pads.pumpInterval(), framework::SdlGamepads::kBurstIntervalMs, 1000);
+    // SDL, started again, still finds a pad made after it.
+    QTRY_COMPARE_WITH_TIMEOUT(pads.pumpInterval(), 0, 5000);
+    VirtualPad pad;
+    QVERIFY(pad.plugged());
+    QTRY_COMPARE_WITH_TIMEOUT(pads.padCount(), 1, 1000);
 }
 
 QTEST_MAIN(PadArrivalTest)

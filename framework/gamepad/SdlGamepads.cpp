@@ -29,6 +29,8 @@ struct SdlLibrary
     decltype(&SDL_SetHint) setHint = nullptr;
     decltype(&SDL_Init) init = nullptr;
     decltype(&SDL_Quit) quit = nullptr;
+    decltype(&SDL_InitSubSystem) initSubSystem = nullptr;
+    decltype(&SDL_QuitSubSystem) quitSubSystem = nullptr;
     decltype(&SDL_GetError) getError = nullptr;
     decltype(&SDL_PollEvent) pollEvent = nullptr;
     decltype(&SDL_GameControllerOpen) open = nullptr;
@@ -48,7 +50,8 @@ struct SdlLibrary
     bool load()
     {
         if (!(library.load() && resolve(setHint, "SDL_SetHint") && resolve(init, "SDL_Init")
-              && resolve(quit, "SDL_Quit") && resolve(getError, "SDL_GetError")
+              && resolve(quit, "SDL_Quit") && resolve(initSubSystem, "SDL_InitSubSystem")
+              && resolve(quitSubSystem, "SDL_QuitSubSystem") && resolve(getError, "SDL_GetError")
               && resolve(pollEvent, "SDL_PollEvent") && resolve(open, "SDL_GameControllerOpen")
               && resolve(close, "SDL_GameControllerClose")
               && resolve(joystick, "SDL_GameControllerGetJoystick")
@@ -132,7 +135,7 @@ constexpr int kReleaseUnder = 12288;
 
 } // namespace
 
-SdlGamepads::Wakers SdlGamepads::Wakers::system()
+SdlGamepads::Wakers SdlGamepads::Wakers::system(const QByteArray &devices)
 {
     Wakers wakers;
     wakers.forPad = [](const QByteArray &node) {
@@ -142,19 +145,22 @@ SdlGamepads::Wakers SdlGamepads::Wakers::system()
             return -1;
         return ::open(node.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     };
-    wakers.forHotPlug = [] {
-        // IN_ATTRIB: a node's access given or taken after it appeared. /dev
-        // too: the hidraw nodes are there, and they are few.
+    const QByteArray input = devices + "/input";
+    wakers.forHotPlug = [devices, input] {
+        // IN_ATTRIB: a node's access given or taken after it appeared. The
+        // devices folder too: the hidraw nodes are there, they are few, and
+        // the input folder is made there when the first input device comes.
         constexpr uint32_t kChanges = IN_CREATE | IN_DELETE | IN_MOVE | IN_ATTRIB;
         const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        if (watch >= 0 && ::inotify_add_watch(watch, "/dev/input", kChanges) < 0) {
+        if (watch >= 0 && ::inotify_add_watch(watch, devices.constData(), kChanges) < 0) {
             ::close(watch);
             return -1;
         }
         if (watch >= 0)
-            ::inotify_add_watch(watch, "/dev", kChanges);
+            ::inotify_add_watch(watch, input.constData(), kChanges);
         return watch;
     };
+    wakers.inputFolderExists = [input] { return ::access(input.constData(), F_OK) == 0; };
     return wakers;
 }
 
@@ -206,6 +212,7 @@ bool SdlGamepads::start()
     m_sdl = std::move(sdl);
     m_sdl->addEventWatch(&SdlGamepads::arrived, this);
     m_active = QGuiApplication::applicationState() == Qt::ApplicationActive;
+    m_waitingForInputFolder = m_wakers.inputFolderExists && !m_wakers.inputFolderExists();
     if (m_wakers.forHotPlug)
         watch(m_hotPlug, m_wakers.forHotPlug());
     // The pads already connected arrive as added devices.
@@ -299,6 +306,42 @@ void SdlGamepads::woken(QSocketNotifier *notifier)
     }
     if (hotPlug || !stillThere)
         m_burstLeft = kBurstPumps;
+    if (hotPlug && m_waitingForInputFolder && m_wakers.inputFolderExists())
+        QMetaObject::invokeMethod(this, &SdlGamepads::restartForInputFolder, Qt::QueuedConnection);
+    pump();
+    schedule();
+}
+
+// The first input device made /dev/input: watched from now on, by SDL too,
+// which looks only where it could look when it started. SDL's pads go with
+// it (SDL's virtual ones, which no player has, included); it finds the
+// others again as it starts.
+void SdlGamepads::restartForInputFolder()
+{
+    if (!m_sdl || !m_waitingForInputFolder)
+        return;
+    m_waitingForInputFolder = false;
+    watch(m_hotPlug, m_wakers.forHotPlug());
+    for (const auto &[id, pad] : m_pads) {
+        closeWaker(pad->waker);
+        m_sdl->close(pad->controller);
+    }
+    m_pads.clear();
+    if (m_heldOnAnyPad.any()) {
+        m_heldOnAnyPad.reset();
+        Q_EMIT releasedAll();
+    }
+    // The event watch goes with SDL's events, which end with the pads.
+    m_sdl->delEventWatch(&SdlGamepads::arrived, this);
+    m_sdl->quitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (m_sdl->initSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        m_sdl->quit();
+        m_sdl.reset(); // the program goes on without pads
+        schedule();
+        return;
+    }
+    m_sdl->addEventWatch(&SdlGamepads::arrived, this);
+    m_burstLeft = kBurstPumps;
     pump();
     schedule();
 }

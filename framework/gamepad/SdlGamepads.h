@@ -39,10 +39,11 @@ struct SdlLibrary;
 // virtual pads) through SDL's own event of its arrival. SDL is told to find
 // pads through inotify too, not udev: udev's announcement comes once, and a
 // node that was not readable then (access given later, a seat changing
-// hands) would never be opened. What has nothing to watch is polled by a
-// timer: a pad without an evdev node (SDL's virtual pads, pads SDL reads
-// through hidraw) once a frame, and the plugging in of pads once a second
-// where /dev/input cannot be watched (a sandbox).
+// hands) would never be opened. Where /dev/input is not there yet, /dev is
+// watched for it, and SDL started again once it comes. What has nothing to
+// watch is polled by a timer: a pad without an evdev node (SDL's virtual
+// pads, pads SDL reads through hidraw) once a frame, and the plugging in of
+// pads once a second where /dev cannot be watched.
 //
 // Several pads act as one: an input is pressed while any pad holds it.
 class SdlGamepads : public QObject
@@ -63,10 +64,16 @@ public:
         std::function<int(const QByteArray &node)> forPad;
         // For a device plugged in, pulled, or given access.
         std::function<int()> forHotPlug;
+        // Whether the folder of input devices is there. Where it is not yet
+        // (a container, a bare system), only the folder it will be made in
+        // is watched, and SDL, which watches only what was there when it
+        // started, is started again once it is.
+        std::function<bool()> inputFolderExists;
 
-        // The system's: the pad's evdev node opened again, read-only; an
-        // inotify watch on /dev/input and /dev.
-        static Wakers system();
+        // The system's, in the devices folder /dev (tests give their own):
+        // the pad's evdev node opened again, read-only; an inotify watch on
+        // /dev/input, where it exists, and on /dev.
+        static Wakers system(const QByteArray &devices = QByteArrayLiteral("/dev"));
     };
 
     explicit SdlGamepads(QObject *parent = nullptr, Wakers wakers = Wakers::system());
@@ -105,6 +112,7 @@ private:
     void schedule();
     void watch(std::unique_ptr<QSocketNotifier> &notifier, int descriptor);
     void woken(QSocketNotifier *notifier);
+    void restartForInputFolder();
     static int arrived(void *self, SDL_Event *event);
 
     Wakers m_wakers;
@@ -115,7 +123,8 @@ private:
     std::unique_ptr<QSocketNotifier> m_hotPlug;
     int m_burstLeft = 0; // pumps left in the burst after a device came or went
     bool m_active = false;
-    bool m_discarding = false; // events that arrived while inactive
+    bool m_discarding = false;            // events that arrived while inactive
+    bool m_waitingForInputFolder = false; // /dev/input not made yet
     // SDL tells of a pad's arrival on whichever thread makes it; while the
     // pump runs, it is the pump's own doing.
     std::atomic_bool m_pumping = false;
