@@ -157,26 +157,34 @@ void SaveDialogTest::mountTableIsRead()
 
 void SaveDialogTest::arrowKeysReachEveryRow_data()
 {
+    QTest::addColumn<bool>("inHome");      // the dialog opened in home, its last row; else elsewhere
     QTest::addColumn<QStringList>("keys"); // "down" or "up", in turn
     QTest::addColumn<QString>("place");    // the row current then, and the folder shown
 
     // The sidebar: PLAYER ONE1 (the newest), PLAYER ONE, home.
-    QTest::newRow("down: the newest stick") << QStringList{u"down"_s} << u"PLAYER ONE1"_s;
-    QTest::newRow("down, down: the older stick") << QStringList{u"down"_s, u"down"_s} << u"PLAYER ONE"_s;
-    QTest::newRow("down three times: home") << QStringList{u"down"_s, u"down"_s, u"down"_s} << u"home"_s;
+    QTest::newRow("down: the newest stick") << false << QStringList{u"down"_s} << u"PLAYER ONE1"_s;
+    QTest::newRow("down, down: the older stick")
+        << false << QStringList{u"down"_s, u"down"_s} << u"PLAYER ONE"_s;
+    QTest::newRow("down three times: home")
+        << false << QStringList{u"down"_s, u"down"_s, u"down"_s} << u"home"_s;
     QTest::newRow("down to home and up again: the older stick")
-        << QStringList{u"down"_s, u"down"_s, u"down"_s, u"up"_s} << u"PLAYER ONE"_s;
+        << false << QStringList{u"down"_s, u"down"_s, u"down"_s, u"up"_s} << u"PLAYER ONE"_s;
+    // Opened in home (as from a desktop's menu), Down still goes to the
+    // first row: no row is current until one is moved to.
+    QTest::newRow("opened in home, down: the newest stick")
+        << true << QStringList{u"down"_s} << u"PLAYER ONE1"_s;
 }
 
 // Each arrow moves one row from the row of the folder shown, though the
 // dialog clears its current row each time it shows another folder.
 void SaveDialogTest::arrowKeysReachEveryRow()
 {
+    QFETCH(bool, inHome);
     QFETCH(QStringList, keys);
     QFETCH(QString, place);
     mount({u"PLAYER ONE"_s, u"PLAYER ONE1"_s});
     const auto dialog = openDialog();
-    dialog->setDirectory(m_dir->path());
+    dialog->setDirectory(inHome ? QDir::homePath() : m_dir->path());
     auto *sidebar = dialog->findChild<QListView *>(u"sidebar"_s);
     QVERIFY(sidebar);
     QTRY_COMPARE(sidebar->model()->rowCount(), 3);

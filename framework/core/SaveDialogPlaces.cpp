@@ -21,11 +21,6 @@ namespace {
 // (QUrlModel::UrlRole, a QUrl).
 constexpr int kPlaceRole = Qt::UserRole + 1;
 
-QString cleanLocal(const QUrl &url)
-{
-    return url.isLocalFile() ? QDir::cleanPath(url.toLocalFile()) : QString();
-}
-
 } // namespace
 
 SaveDialogPlaces::SaveDialogPlaces(QFileDialog *dialog)
@@ -48,8 +43,6 @@ SaveDialogPlaces::SaveDialogPlaces(QFileDialog *dialog)
                 else // cleared by the dialog: put back once it is done
                     QMetaObject::invokeMethod(this, &SaveDialogPlaces::keepCurrentRow, Qt::QueuedConnection);
             });
-    connect(dialog, &QFileDialog::directoryUrlEntered, this, &SaveDialogPlaces::keepCurrentRow,
-            Qt::QueuedConnection);
 }
 
 void SaveDialogPlaces::list()
@@ -77,23 +70,18 @@ void SaveDialogPlaces::widen()
 
 void SaveDialogPlaces::keepCurrentRow()
 {
-    if (!m_dialog || !m_sidebar || !m_sidebar->model())
+    if (!m_dialog || !m_sidebar || !m_sidebar->model() || m_lastRow.isEmpty())
         return;
-    const QString shown = cleanLocal(m_dialog->directoryUrl());
     int found = -1;
-    for (int row = 0; row < m_sidebar->model()->rowCount() && found < 0; ++row)
-        if (cleanLocal(placeOf(row)) == shown)
-            found = row;
     for (int row = 0; row < m_sidebar->model()->rowCount() && found < 0; ++row)
         if (placeOf(row) == m_lastRow)
             found = row;
     if (found < 0 || m_sidebar->currentIndex().row() == found)
         return;
-    const QModelIndex index = m_sidebar->model()->index(found, 0);
-    m_lastRow = placeOf(found);
     // Quietly: the sidebar opens the place of a row made current.
     const QSignalBlocker quiet(m_sidebar->selectionModel());
-    m_sidebar->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    m_sidebar->selectionModel()->setCurrentIndex(m_sidebar->model()->index(found, 0),
+                                                 QItemSelectionModel::NoUpdate);
     m_sidebar->viewport()->update();
 }
 

@@ -23,8 +23,10 @@ class RemovableVolumes;
 // Qt's sidebar forgets its current row each time the dialog's folder
 // changes (it clears the selection to mark the new folder), so the arrow
 // keys, and the pad's d-pad, which sends them, would only ever reach the
-// first row: the row of the folder shown, or else the row last moved to,
-// is made current again.
+// first row: the row last moved to is made current again, and the next
+// arrow moves on from it. Until a row is moved to there is none, and Down
+// goes to the first row, the newest stick, wherever the dialog opened (in
+// home, the last row, too).
 //
 // The dialog opens in the folder it last showed while that exists; where
 // that was a stick that is gone now, Qt would open the folder that held its
