@@ -3,6 +3,7 @@
 
 // The whole task with a gamepad: SDL's virtual pads drive the real window
 // through the program's own pad support, as a player's pad would.
+#include "DialogScript.h"
 #include "OpenWindow.h"
 #include "VirtualPad.h"
 
@@ -61,37 +62,11 @@ QString focusedName()
     return focus ? focus->objectName() : u"(none)"_s;
 }
 
-// Steps run one after another from a timer, each when it is ready: a modal
-// dialog runs its own event loop, and only a timer reaches inside it.
-class Script : public QObject
-{
-public:
-    using Step = std::function<bool()>; // true once done
-
-    Script(std::initializer_list<Step> steps)
-        : Script(std::vector<Step>(steps))
-    { }
-    explicit Script(std::vector<Step> steps)
-        : m_steps(std::move(steps))
-    {
-        m_timer.callOnTimeout(this, [this] {
-            if (m_next < m_steps.size() && m_steps[m_next]())
-                ++m_next;
-        });
-        m_timer.start(20);
-    }
-    bool finished() const { return m_next == m_steps.size(); }
-    std::size_t stepsDone() const { return m_next; }
-
-private:
-    std::vector<Step> m_steps;
-    std::size_t m_next = 0;
-    QTimer m_timer;
-};
+using Script = DialogScript;
 
 template<class Dialog> bool dialogUp()
 {
-    return qobject_cast<Dialog *>(QApplication::activeModalWidget()) != nullptr;
+    return DialogScript::dialogUp<Dialog>();
 }
 
 } // namespace

@@ -29,6 +29,8 @@ rm -rf "$root" "$dir/rootfs.img"
 mirror=http://deb.debian.org/debian
 packages=udev,kmod,initramfs-tools,util-linux,dmsetup,e2fsprogs,dosfstools,exfatprogs,xfsprogs,btrfs-progs
 packages+=,libqt6widgets6,libqt6test6,libsdl2-2.0-0,libattr1,libacl1,libxcb1,strace,xvfb,libxtst6
+# A desktop's mounting of USB sticks: udisks2 on the system bus.
+packages+=,udisks2,dbus
 debootstrap --variant=minbase --include="$packages" bookworm "$root" "$mirror" >"$dir/debootstrap.log" 2>&1 \
     || cannot "debootstrap from $mirror failed: $(tail -n1 "$dir/debootstrap.log")"
 
