@@ -157,7 +157,7 @@ QString UsbSticksTest::host(const QString &request)
     // The emulated machine is slow; the host's fsck and QEMU's plugging too.
     if (!QTest::qWaitFor([&] { return answer.exists(); }, 120000))
         return u"(no answer from the host to: %1)"_s.arg(request);
-    const QString said =
+    QString said =
         answer.open(QIODevice::ReadOnly) ? QString::fromUtf8(answer.readAll()).trimmed() : u"(unreadable)"_s;
     qInfo("the host answered: %s", qPrintable(said));
     return said;
@@ -167,7 +167,7 @@ QString UsbSticksTest::plugAndMount(const QString &stick)
 {
     const QDir disks(u"/sys/block"_s);
     const QStringList before = disks.entryList({u"sd*"_s}, QDir::AllEntries);
-    const QString answer = host(u"plug "_s + stick);
+    QString answer = host(u"plug "_s + stick);
     if (answer != u"plugged"_s)
         return answer;
     // The new disk, once its partition is there.
