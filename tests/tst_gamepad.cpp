@@ -62,13 +62,6 @@ QString focusedName()
     return focus ? focus->objectName() : u"(none)"_s;
 }
 
-using Script = DialogScript;
-
-template<class Dialog> bool dialogUp()
-{
-    return DialogScript::dialogUp<Dialog>();
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Input)
@@ -116,16 +109,16 @@ private:
     void tap(VirtualPad &pad, const Input &input);
     framework::PopupMenu *popup(const QString &name) const;
     // Taps the button once a dialog of that kind is up.
-    template<class Dialog> Script::Step tapIn(SDL_GameControllerButton button);
+    template<class Dialog> DialogScript::Step tapIn(SDL_GameControllerButton button);
     // Runs the script, with a watchdog that closes what it left open.
-    void run(Script &script);
+    void run(DialogScript &script);
 
     std::unique_ptr<framework::Runtime> m_runtime; // the program's, around this test's QApplication
     std::unique_ptr<OpenWindow> m_window;
     padbinder::GamepadSupport *m_support = nullptr;
     std::unique_ptr<VirtualPad> m_pad;
     // Presses counted from Start on, each once the save dialog is up.
-    Script::Step pressInDialog(SDL_GameControllerButton button, int *presses);
+    DialogScript::Step pressInDialog(SDL_GameControllerButton button, int *presses);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     // The removable volumes the dialog lists: those mounted in the test's
@@ -216,10 +209,10 @@ void GamepadTest::tap(VirtualPad &pad, const Input &input)
     set(pad, input, false);
 }
 
-Script::Step GamepadTest::pressInDialog(SDL_GameControllerButton button, int *presses)
+DialogScript::Step GamepadTest::pressInDialog(SDL_GameControllerButton button, int *presses)
 {
     return [this, button, presses] {
-        if (!dialogUp<QFileDialog>())
+        if (!DialogScript::dialogUp<QFileDialog>())
             return false;
         ++*presses;
         tap(*m_pad, button);
@@ -227,17 +220,17 @@ Script::Step GamepadTest::pressInDialog(SDL_GameControllerButton button, int *pr
     };
 }
 
-template<class Dialog> Script::Step GamepadTest::tapIn(SDL_GameControllerButton button)
+template<class Dialog> DialogScript::Step GamepadTest::tapIn(SDL_GameControllerButton button)
 {
     return [this, button] {
-        if (!dialogUp<Dialog>())
+        if (!DialogScript::dialogUp<Dialog>())
             return false;
         tap(*m_pad, button);
         return true;
     };
 }
 
-void GamepadTest::run(Script &script)
+void GamepadTest::run(DialogScript &script)
 {
     QTimer::singleShot(10000, &script, [] {
         while (QWidget *modal = QApplication::activeModalWidget())
@@ -433,7 +426,7 @@ void GamepadTest::wholeTaskByPadAlone()
     // Start: Qt's save dialog, at the working folder; A takes the name
     // offered.
     QString folder;
-    Script script{
+    DialogScript script{
         [&] { return tap(*m_pad, SDL_CONTROLLER_BUTTON_START), true; },
         [&] {
             auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
@@ -455,7 +448,7 @@ void GamepadTest::wholeTaskByPadAlone()
 void GamepadTest::startThenBWritesNothing()
 {
     const QStringList before = QDir(m_dir->path()).entryList(QDir::Files);
-    Script script{
+    DialogScript script{
         [&] { return tap(*m_pad, SDL_CONTROLLER_BUTTON_START), true; },
         tapIn<QFileDialog>(SDL_CONTROLLER_BUTTON_B),
         [] { return !QApplication::activeModalWidget(); },
@@ -495,7 +488,7 @@ void GamepadTest::aPressesWhatHasTheFocusInTheSaveDialog()
                                                    : QString();
 
     QString standing = u"(not seen)"_s;
-    Script script{
+    DialogScript script{
         [&] { return tap(*m_pad, SDL_CONTROLLER_BUTTON_START), true; },
         [&] {
             auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
@@ -574,10 +567,10 @@ void GamepadTest::toAStickMountedWhileTheDialogIsOpen()
                 return true;
         return false;
     };
-    Script script{
+    DialogScript script{
         [&] { return ++presses, tap(*m_pad, SDL_CONTROLLER_BUTTON_START), true; },
         [&] {
-            if (!dialogUp<QFileDialog>())
+            if (!DialogScript::dialogUp<QFileDialog>())
                 return false;
             if (::mount("padbinder-test", QFile::encodeName(stick).constData(), "tmpfs", 0, "size=1m") != 0)
                 mountError = qt_error_string(errno);
@@ -606,7 +599,7 @@ void GamepadTest::toAStickMountedWhileTheDialogIsOpen()
     QCOMPARE(::umount2(QFile::encodeName(stick).constData(), 0), 0);
     QVERIFY(QDir().rmdir(stick));
     QString opened;
-    Script next{
+    DialogScript next{
         [&] { return tap(*m_pad, SDL_CONTROLLER_BUTTON_START), true; },
         [&] {
             auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
@@ -657,7 +650,7 @@ void GamepadTest::toEveryPlaceOfTheSidebar()
 
     int pressed = 0;
     QString sidebarSeen;
-    std::vector<Script::Step> steps{
+    std::vector<DialogScript::Step> steps{
         [&] { return ++pressed, tap(*m_pad, SDL_CONTROLLER_BUTTON_START), true; },
         pressInDialog(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, &pressed),
         pressInDialog(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, &pressed),
@@ -683,7 +676,7 @@ void GamepadTest::toEveryPlaceOfTheSidebar()
          {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, SDL_CONTROLLER_BUTTON_A})
         steps.emplace_back(pressInDialog(button, &pressed));
     steps.emplace_back([] { return !QApplication::activeModalWidget(); });
-    Script script(steps);
+    DialogScript script(steps);
     run(script);
     QCOMPARE(pressed, presses);
     QFile saved(m_dir->filePath(place + u"/UserSettingsCode"_s));
@@ -696,7 +689,7 @@ void GamepadTest::toEveryPlaceOfTheSidebar()
 void GamepadTest::bInAListOfTheSaveDialogClosesTheList()
 {
     bool dialogStayed = false;
-    Script script{
+    DialogScript script{
         [&] { return tap(*m_pad, SDL_CONTROLLER_BUTTON_START), true; },
         [&] {
             auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
@@ -712,7 +705,7 @@ void GamepadTest::bInAListOfTheSaveDialogClosesTheList()
         [&] {
             if (QApplication::activePopupWidget())
                 return false;
-            dialogStayed = dialogUp<QFileDialog>();
+            dialogStayed = DialogScript::dialogUp<QFileDialog>();
             return true;
         },
         tapIn<QFileDialog>(SDL_CONTROLLER_BUTTON_B),
@@ -738,7 +731,7 @@ void GamepadTest::saveOverAFileAnsweredByThePad()
     // B answers the replace question as Escape does: No, and the dialog
     // stays; B again cancels it.
     writeOld();
-    Script declined{
+    DialogScript declined{
         [&] { return tap(*m_pad, SDL_CONTROLLER_BUTTON_START), true; },
         tapIn<QFileDialog>(SDL_CONTROLLER_BUTTON_A),
         tapIn<QMessageBox>(SDL_CONTROLLER_BUTTON_B),
@@ -752,7 +745,7 @@ void GamepadTest::saveOverAFileAnsweredByThePad()
 
     // Left moves from No (the default) to Yes, and A presses it.
     bool yesFocused = false;
-    Script replaced{
+    DialogScript replaced{
         [&] { return tap(*m_pad, SDL_CONTROLLER_BUTTON_START), true; },
         tapIn<QFileDialog>(SDL_CONTROLLER_BUTTON_A),
         tapIn<QMessageBox>(SDL_CONTROLLER_BUTTON_DPAD_LEFT),
@@ -783,7 +776,7 @@ void GamepadTest::reportOfAFailedSaveAnsweredByThePad()
     QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
     const auto removePipe = qScopeGuard([&] { QFile::remove(target); });
     bool reportUp = false;
-    Script script{
+    DialogScript script{
         [&] { return tap(*m_pad, SDL_CONTROLLER_BUTTON_START), true; },
         tapIn<QFileDialog>(SDL_CONTROLLER_BUTTON_A),
         tapIn<QMessageBox>(SDL_CONTROLLER_BUTTON_DPAD_LEFT), // to Yes
@@ -806,7 +799,7 @@ void GamepadTest::twoStartsInOnePumpOpenOneDialog()
     // Two presses read before the event loop turns: the second must not
     // open a second dialog inside the first one's loop.
     int dialogsSeen = 0;
-    Script script{
+    DialogScript script{
         [&] {
             tap(*m_pad, SDL_CONTROLLER_BUTTON_START);
             tap(*m_pad, SDL_CONTROLLER_BUTTON_START);
@@ -856,11 +849,11 @@ void GamepadTest::padStartedSaveGetsQtsOwnDialog()
         qScopeGuard([before] { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, before); });
 
     bool qtsOwnByPad = false;
-    Script byPad{
+    DialogScript byPad{
         [&] { return tap(*m_pad, SDL_CONTROLLER_BUTTON_START), true; },
         [&] {
             qtsOwnByPad = QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs) && qtsOwnDialogIsUp();
-            return dialogUp<QFileDialog>();
+            return DialogScript::dialogUp<QFileDialog>();
         },
         tapIn<QFileDialog>(SDL_CONTROLLER_BUTTON_B),
         [] { return !QApplication::activeModalWidget(); },
@@ -874,11 +867,11 @@ void GamepadTest::padStartedSaveGetsQtsOwnDialog()
     QTimer::singleShot(0, this, [&] {
         (*m_window)->BevelButton1()->click(); // as the mouse and Ctrl+S do
     });
-    Script byKeyboard{
+    DialogScript byKeyboard{
         [&] {
             nativeAllowed = !QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs);
             qtsOwnByKeyboard = qtsOwnDialogIsUp();
-            return dialogUp<QFileDialog>();
+            return DialogScript::dialogUp<QFileDialog>();
         },
         [] { return QApplication::activeModalWidget()->close(), true; },
         [] { return !QApplication::activeModalWidget(); },
@@ -979,9 +972,9 @@ void GamepadTest::bumpersMoveBetweenTheFileDialogsParts()
     // RB lands where Tab would, LB where Shift+Tab would, part by part.
     const auto walk = [&](const std::function<void()> &step) {
         QStringList parts;
-        Script script{
+        DialogScript script{
             [&] { return tap(*m_pad, SDL_CONTROLLER_BUTTON_START), true; },
-            [&] { return dialogUp<QFileDialog>() && focusedName() == u"fileNameEdit"_s; },
+            [&] { return DialogScript::dialogUp<QFileDialog>() && focusedName() == u"fileNameEdit"_s; },
             [&] {
                 step();
                 parts << focusedName();

@@ -25,7 +25,9 @@
 #include <QSaveFile>
 #include <QTest>
 
+#include <initializer_list>
 #include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -74,6 +76,14 @@ QByteArray digest(const QByteArray &bytes)
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
 }
 
+std::vector<DialogScript::Step> joined(std::initializer_list<std::vector<DialogScript::Step>> parts)
+{
+    std::vector<DialogScript::Step> steps;
+    for (const auto &part : parts)
+        steps.insert(steps.end(), part.begin(), part.end());
+    return steps;
+}
+
 } // namespace
 
 class UsbSticksTest : public QObject
@@ -99,6 +109,14 @@ private:
     DialogScript::Step press(UinputPad::Button button);
     DialogScript::Step press(UinputPad::Direction direction);
     DialogScript::Step until(std::function<bool()> ready);
+    // The README's route, in parts: from the name field to the sidebar; a
+    // press of Down and the folder it opens; from the sidebar back to the
+    // name field, and A there.
+    std::vector<DialogScript::Step> toTheSidebar();
+    std::vector<DialogScript::Step> downTo(const QString &folder);
+    std::vector<DialogScript::Step> saveFromTheSidebar();
+    // What the host finds on a pulled stick: "whole" when the bind file is.
+    QString check(const QString &stick);
     void run(DialogScript &script);
 
     std::unique_ptr<framework::Runtime> m_runtime;
@@ -230,6 +248,40 @@ DialogScript::Step UsbSticksTest::until(std::function<bool()> ready)
     return ready;
 }
 
+std::vector<DialogScript::Step> UsbSticksTest::toTheSidebar()
+{
+    return {
+        press(UinputPad::LeftBumper),
+        press(UinputPad::LeftBumper),
+        until([] { return focusedName() == u"sidebar"_s; }),
+    };
+}
+
+std::vector<DialogScript::Step> UsbSticksTest::downTo(const QString &folder)
+{
+    return {
+        press(UinputPad::Down),
+        until([&folder] { return saveDialog()->directory().absolutePath() == folder; }),
+    };
+}
+
+std::vector<DialogScript::Step> UsbSticksTest::saveFromTheSidebar()
+{
+    return {
+        press(UinputPad::RightBumper),
+        press(UinputPad::RightBumper),
+        until([] { return focusedName() == u"fileNameEdit"_s; }),
+        press(UinputPad::A),
+        until([] { return !QApplication::activeModalWidget(); }),
+    };
+}
+
+QString UsbSticksTest::check(const QString &stick)
+{
+    return host(u"check %1 UserSettingsCode %2"_s.arg(
+        stick, QString::fromLatin1(digest(padbinder::bindFileContent()))));
+}
+
 void UsbSticksTest::run(DialogScript &script)
 {
     // What a step stopped at, seen before the watchdog closes the dialog
@@ -249,22 +301,17 @@ void UsbSticksTest::run(DialogScript &script)
 void UsbSticksTest::pluggedInWhileTheDialogIsOpenListedWholeAndSavedTo()
 {
     QString mounted;
-    DialogScript script{
-        press(UinputPad::Start),
-        until([] { return saveDialog() && focusedName() == u"fileNameEdit"_s; }),
-        until([&] { return mounted = plugAndMount(u"stick1"_s), true; }),
-        until([] { return rows().contains(u"PLAYER ONE"_s); }),
-        press(UinputPad::LeftBumper),
-        press(UinputPad::LeftBumper),
-        until([] { return focusedName() == u"sidebar"_s; }),
-        press(UinputPad::Down),
-        until([&] { return saveDialog()->directory().absolutePath() == mounted; }),
-        press(UinputPad::RightBumper),
-        press(UinputPad::RightBumper),
-        until([] { return focusedName() == u"fileNameEdit"_s; }),
-        press(UinputPad::A),
-        until([] { return !QApplication::activeModalWidget(); }),
-    };
+    DialogScript script(joined({
+        {
+            press(UinputPad::Start),
+            until([] { return saveDialog() && focusedName() == u"fileNameEdit"_s; }),
+            until([&] { return mounted = plugAndMount(u"stick1"_s), true; }),
+            until([] { return rows().contains(u"PLAYER ONE"_s); }),
+        },
+        toTheSidebar(),
+        downTo(mounted),
+        saveFromTheSidebar(),
+    }));
     run(script);
     QCOMPARE(mounted, u"/media/root/PLAYER ONE"_s);
     QCOMPARE(m_presses, 7);
@@ -280,9 +327,7 @@ void UsbSticksTest::pulledRightAfterTheSaveTheFileIsWhole()
 {
     QCOMPARE(host(u"pull stick1"_s), u"pulled"_s);
     QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(u"/media/root/PLAYER ONE/UserSettingsCode"_s), 60000);
-    QCOMPARE(host(u"check stick1 UserSettingsCode %1"_s.arg(
-                 QString::fromLatin1(digest(padbinder::bindFileContent())))),
-             u"whole"_s);
+    QCOMPARE(check(u"stick1"_s), u"whole"_s);
 }
 
 // Pulled out while the dialog shows its folder: the row goes, and the
@@ -292,24 +337,25 @@ void UsbSticksTest::pulledWhileTheDialogShowsItTheNextOpensHome()
     QString mounted;
     QString pulled;
     QString opened;
-    DialogScript script{
-        until([&] { return mounted = plugAndMount(u"stick1"_s), true; }),
-        press(UinputPad::Start),
-        until([] { return saveDialog() && rows().contains(u"PLAYER ONE"_s); }),
-        press(UinputPad::LeftBumper),
-        press(UinputPad::LeftBumper),
-        until([] { return focusedName() == u"sidebar"_s; }),
-        press(UinputPad::Down),
-        until([&] { return saveDialog()->directory().absolutePath() == mounted; }),
-        until([&] { return pulled = host(u"pull stick1"_s), true; }),
-        until([] { return !rows().contains(u"PLAYER ONE"_s); }),
-        press(UinputPad::B),
-        until([] { return !QApplication::activeModalWidget(); }),
-        press(UinputPad::Start),
-        until([&] { return saveDialog() && (opened = saveDialog()->directory().absolutePath(), true); }),
-        press(UinputPad::B),
-        until([] { return !QApplication::activeModalWidget(); }),
-    };
+    DialogScript script(joined({
+        {
+            until([&] { return mounted = plugAndMount(u"stick1"_s), true; }),
+            press(UinputPad::Start),
+            until([] { return saveDialog() && rows().contains(u"PLAYER ONE"_s); }),
+        },
+        toTheSidebar(),
+        downTo(mounted),
+        {
+            until([&] { return pulled = host(u"pull stick1"_s), true; }),
+            until([] { return !rows().contains(u"PLAYER ONE"_s); }),
+            press(UinputPad::B),
+            until([] { return !QApplication::activeModalWidget(); }),
+            press(UinputPad::Start),
+            until([&] { return saveDialog() && (opened = saveDialog()->directory().absolutePath(), true); }),
+            press(UinputPad::B),
+            until([] { return !QApplication::activeModalWidget(); }),
+        },
+    }));
     run(script);
     QCOMPARE(mounted, u"/media/root/PLAYER ONE"_s);
     QCOMPARE(pulled, u"pulled"_s);
@@ -325,32 +371,24 @@ void UsbSticksTest::theOlderOfTwoSticksByPad()
     const QString newer = plugAndMount(u"stick2"_s);
     QCOMPARE(newer, u"/media/root/PLAYER ONE1"_s);
     QFile::remove(older + u"/UserSettingsCode"_s);
-    DialogScript script{
-        press(UinputPad::Start),
-        until([] {
-            return saveDialog() && rows().mid(0, 2) == QStringList{u"PLAYER ONE1"_s, u"PLAYER ONE"_s};
-        }),
-        press(UinputPad::LeftBumper),
-        press(UinputPad::LeftBumper),
-        until([] { return focusedName() == u"sidebar"_s; }),
-        press(UinputPad::Down),
-        until([&] { return saveDialog()->directory().absolutePath() == newer; }),
-        press(UinputPad::Down),
-        until([&] { return saveDialog()->directory().absolutePath() == older; }),
-        press(UinputPad::RightBumper),
-        press(UinputPad::RightBumper),
-        until([] { return focusedName() == u"fileNameEdit"_s; }),
-        press(UinputPad::A),
-        until([] { return !QApplication::activeModalWidget(); }),
-    };
+    DialogScript script(joined({
+        {
+            press(UinputPad::Start),
+            until([] {
+                return saveDialog() && rows().mid(0, 2) == QStringList{u"PLAYER ONE1"_s, u"PLAYER ONE"_s};
+            }),
+        },
+        toTheSidebar(),
+        downTo(newer),
+        downTo(older),
+        saveFromTheSidebar(),
+    }));
     run(script);
     QCOMPARE(m_presses, 8);
     QVERIFY(!QFileInfo::exists(newer + u"/UserSettingsCode"_s));
     QCOMPARE(host(u"pull stick2"_s), u"pulled"_s);
     QCOMPARE(host(u"pull stick1"_s), u"pulled"_s);
-    QCOMPARE(host(u"check stick1 UserSettingsCode %1"_s.arg(
-                 QString::fromLatin1(digest(padbinder::bindFileContent())))),
-             u"whole"_s);
+    QCOMPARE(check(u"stick1"_s), u"whole"_s);
 }
 
 QTEST_MAIN(UsbSticksTest)

@@ -122,14 +122,8 @@ bool SaveTarget::locate(const QString &path, QString *why)
 // there checked to be that very file (nothing moved in between).
 bool SaveTarget::locateIn(const QByteArray &realPath, const struct stat &file, QString *why)
 {
-    const auto split = splitPath(realPath);
-    const QByteArray &folderPath = split.first;
-    const QByteArray &name = split.second;
-    m_folder.reset(
-        retried([&] { return ::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
-    if (!m_folder)
+    if (!openFolderOf(realPath))
         return refuse(why, reason(errno));
-    m_name = name;
     m_exists = ::fstatat(folder(), m_name.constData(), &m_oldStat, AT_SYMLINK_NOFOLLOW) == 0;
     if (!m_exists || !sameFile(m_oldStat, file))
         return refuse(why, u"The file was moved while it was being saved."_s);
@@ -139,15 +133,9 @@ bool SaveTarget::locateIn(const QByteArray &realPath, const struct stat &file, Q
 // A name not yet in its folder: the folder as the kernel resolves it.
 bool SaveTarget::locateNew(const QString &path, const QByteArray &given, QString *why)
 {
-    const auto split = splitPath(given);
-    const QByteArray &folderPath = split.first;
-    const QByteArray &name = split.second;
-    m_folder.reset(
-        retried([&] { return ::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
-    if (!m_folder)
+    if (!openFolderOf(given))
         return refuse(why, u"The folder %1 cannot be opened: %2"_s.arg(
                                QDir::toNativeSeparators(QFileInfo(path).absolutePath()), reason(errno)));
-    m_name = name;
     // The whole path as the kernel tells it, relative or not: one longer
     // than the system can name whole could still be reached piece by piece,
     // but nothing else (the dialog asking whether to replace the file, the
@@ -162,6 +150,17 @@ bool SaveTarget::locateNew(const QString &path, const QByteArray &given, QString
     if (m_exists && S_ISLNK(m_oldStat.st_mode))
         return refuse(why, reason(ELOOP));
     return true;
+}
+
+// The folder part of path opened, and the name there taken. False, with
+// errno set, when the folder cannot be opened.
+bool SaveTarget::openFolderOf(const QByteArray &path)
+{
+    const auto split = splitPath(path);
+    m_folder.reset(
+        retried([&] { return ::open(split.first.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
+    m_name = split.second;
+    return bool(m_folder);
 }
 
 // Opened the way a program opens a file it may create: the kernel then

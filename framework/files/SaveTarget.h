@@ -42,6 +42,7 @@ private:
     bool locate(const QString &path, QString *why);
     bool locateIn(const QByteArray &realPath, const struct stat &file, QString *why);
     bool locateNew(const QString &path, const QByteArray &given, QString *why);
+    bool openFolderOf(const QByteArray &path);
     bool openOldFile(QString *why);
 
     FileDescriptor m_folder;

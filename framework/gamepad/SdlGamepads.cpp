@@ -179,12 +179,17 @@ SdlGamepads::~SdlGamepads()
     if (!m_sdl)
         return;
     m_sdl->delEventWatch(&SdlGamepads::arrived, this);
+    closeAllPads();
+    m_sdl->quit();
+}
+
+void SdlGamepads::closeAllPads()
+{
     for (const auto &[id, pad] : m_pads) {
         closeWaker(pad->waker);
         m_sdl->close(pad->controller);
     }
     m_pads.clear();
-    m_sdl->quit();
 }
 
 bool SdlGamepads::start()
@@ -322,11 +327,7 @@ void SdlGamepads::restartForInputFolder()
         return;
     m_waitingForInputFolder = false;
     watch(m_hotPlug, m_wakers.forHotPlug());
-    for (const auto &[id, pad] : m_pads) {
-        closeWaker(pad->waker);
-        m_sdl->close(pad->controller);
-    }
-    m_pads.clear();
+    closeAllPads();
     if (m_heldOnAnyPad.any()) {
         m_heldOnAnyPad.reset();
         Q_EMIT releasedAll();

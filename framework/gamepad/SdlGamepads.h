@@ -109,6 +109,7 @@ private:
     void moveAxis(Pad &pad, std::uint8_t axis, int value);
     void openPad(int deviceIndex);
     void closePad(int instanceId);
+    void closeAllPads();
     void schedule();
     void watch(std::unique_ptr<QSocketNotifier> &notifier, int descriptor);
     void woken(QSocketNotifier *notifier);
