@@ -17,14 +17,18 @@
 #include "framework/gamepad/SdlGamepads.h"
 #include "framework/runtime/Runtime.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QProcess>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QTest>
 
+#include <cerrno>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -71,6 +75,20 @@ QString seen()
         saveDialog() ? saveDialog()->directory().path() : u"(no dialog)"_s, focusedName());
 }
 
+// Runs a system tool to its end; what it printed, or why it failed (in
+// brackets).
+QString command(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    const bool finished = process.waitForFinished(60000);
+    QString said =
+        QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError()).trimmed();
+    if (finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
+        return said;
+    return u"(%1 %2: %3)"_s.arg(program, arguments.join(u' '), finished ? said : u"did not finish"_s);
+}
+
 QByteArray digest(const QByteArray &bytes)
 {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
@@ -99,12 +117,17 @@ private Q_SLOTS:
     void pulledRightAfterTheSaveTheFileIsWhole();
     void pulledWhileTheDialogShowsItTheNextOpensHome();
     void theOlderOfTwoSticksByPad();
+    void pulledDuringASaveTheReasonIsShownTheOldFileKept();
 
 private:
     // Asks the host; its answer, or why there is none.
     QString host(const QString &request);
-    // Plugs the stick in and mounts it as a desktop does (udisks2, by its
-    // label); its mount point.
+    // Plugs the stick in; its partition's node once the kernel has it, or
+    // why there is none (in brackets).
+    QString plugIn(const QString &stick);
+    // Mounts the block device as a desktop does (udisks2, by its label);
+    // its mount point, or why there is none.
+    QString mount(const QString &device);
     QString plugAndMount(const QString &stick);
     DialogScript::Step press(UinputPad::Button button);
     DialogScript::Step press(UinputPad::Direction direction);
@@ -181,13 +204,13 @@ QString UsbSticksTest::host(const QString &request)
     return said;
 }
 
-QString UsbSticksTest::plugAndMount(const QString &stick)
+QString UsbSticksTest::plugIn(const QString &stick)
 {
     const QDir disks(u"/sys/block"_s);
     const QStringList before = disks.entryList({u"sd*"_s}, QDir::AllEntries);
     QString answer = host(u"plug "_s + stick);
     if (answer != u"plugged"_s)
-        return answer;
+        return u"(%1)"_s.arg(answer);
     // The new disk, once its partition is there.
     QString partition;
     const bool appeared = QTest::qWaitFor(
@@ -201,14 +224,19 @@ QString UsbSticksTest::plugAndMount(const QString &stick)
     if (!appeared)
         return u"(no new disk with a partition appeared; before: %1)"_s.arg(before.join(u' '));
     qInfo("%s is %s", qPrintable(stick), qPrintable(partition));
+    return partition;
+}
+
+QString UsbSticksTest::mount(const QString &device)
+{
     // As a desktop does: udisks2 mounts it in /media/USER, by its label.
     QProcess mount;
     QString said;
     for (int attempt = 0; attempt < 20; ++attempt) {
-        mount.start(u"udisksctl"_s, {u"mount"_s, u"-b"_s, partition, u"--no-user-interaction"_s});
+        mount.start(u"udisksctl"_s, {u"mount"_s, u"-b"_s, device, u"--no-user-interaction"_s});
         const bool finished = mount.waitForFinished(20000);
         said = QString::fromUtf8(mount.readAllStandardOutput() + mount.readAllStandardError()).trimmed();
-        qInfo("udisksctl mount -b %s: %s", qPrintable(partition), qPrintable(said));
+        qInfo("udisksctl mount -b %s: %s", qPrintable(device), qPrintable(said));
         if (finished && mount.exitStatus() == QProcess::NormalExit && mount.exitCode() == 0)
             break;
         QTest::qWait(500); // udisks2 has not seen the partition yet
@@ -221,6 +249,12 @@ QString UsbSticksTest::plugAndMount(const QString &stick)
     if (point.endsWith(u'.'))
         point.chop(1);
     return point;
+}
+
+QString UsbSticksTest::plugAndMount(const QString &stick)
+{
+    const QString partition = plugIn(stick);
+    return partition.startsWith(u'(') ? partition : mount(partition);
 }
 
 DialogScript::Step UsbSticksTest::press(UinputPad::Button button)
@@ -389,6 +423,87 @@ void UsbSticksTest::theOlderOfTwoSticksByPad()
     QCOMPARE(host(u"pull stick2"_s), u"pulled"_s);
     QCOMPARE(host(u"pull stick1"_s), u"pulled"_s);
     QCOMPARE(check(u"stick1"_s), u"whole"_s);
+}
+
+// Pulled out in the middle of a save over an older file. The stick is held
+// back under its file system (device-mapper's delay target makes every
+// write wait 20 s, reads not), and the host pulls it 4 s after the last
+// question of the save is answered: the save fails with the system's
+// reason, never silence; the report is answered by the pad; and on the
+// host the older file is whole, with nothing beside it.
+void UsbSticksTest::pulledDuringASaveTheReasonIsShownTheOldFileKept()
+{
+    const QString partition = plugIn(u"stick1"_s);
+    QVERIFY2(partition.startsWith(u"/dev/"_s), qPrintable(partition));
+    const QByteArray older = "// an older bind file\n";
+    {
+        const QString point = mount(partition);
+        QCOMPARE(point, u"/media/root/PLAYER ONE"_s);
+        QFile file(point + u"/UserSettingsCode"_s);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(older), older.size());
+        file.close();
+        const QString unmounted =
+            command(u"udisksctl"_s, {u"unmount"_s, u"-b"_s, partition, u"--no-user-interaction"_s});
+        QVERIFY2(!unmounted.startsWith(u'('), qPrintable(unmounted));
+    }
+    const QString sectors = command(u"blockdev"_s, {u"--getsz"_s, partition});
+    const QString held = command(u"dmsetup"_s, {u"create"_s, u"held"_s, u"--table"_s,
+                                                u"0 %1 delay %2 0 0 %2 0 20000"_s.arg(sectors, partition)});
+    QVERIFY2(!held.startsWith(u'('), qPrintable(held));
+    QString mounted;
+    const auto release = qScopeGuard([&] {
+        if (mounted.startsWith(u'/'))
+            command(u"umount"_s, {u"-l"_s, mounted});
+        command(u"dmsetup"_s, {u"remove"_s, u"--force"_s, u"held"_s});
+    });
+    mounted = mount(u"/dev/mapper/held"_s);
+    QCOMPARE(mounted, u"/media/root/PLAYER ONE"_s);
+
+    QString scheduled;
+    QString report;
+    const auto questionOnYes = [] {
+        auto *question = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        return question && question->icon() != QMessageBox::Critical
+               && QApplication::focusWidget() == static_cast<QWidget *>(question->button(QMessageBox::Yes));
+    };
+    DialogScript script(joined({
+        {
+            press(UinputPad::Start),
+            until([] { return saveDialog() && rows().contains(u"PLAYER ONE"_s); }),
+        },
+        toTheSidebar(),
+        downTo(mounted),
+        {
+            press(UinputPad::RightBumper),
+            press(UinputPad::RightBumper),
+            until([] { return focusedName() == u"fileNameEdit"_s; }),
+            press(UinputPad::A), // the older file is there: the dialog asks
+            until([] { return DialogScript::dialogUp<QMessageBox>(); }),
+            press(UinputPad::Left),
+            until(questionOnYes),
+            until([&] { return scheduled = host(u"pull-in stick1 4"_s), true; }),
+            press(UinputPad::A),
+            until([&] {
+                auto *shown = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                if (shown && shown->icon() == QMessageBox::Critical)
+                    report = shown->text();
+                return !report.isEmpty();
+            }),
+            press(UinputPad::A),
+            until([] { return !QApplication::activeModalWidget(); }),
+        },
+    }));
+    run(script);
+    QCOMPARE(scheduled, u"scheduled"_s);
+    QCOMPARE(host(u"pulled stick1"_s), u"pulled"_s);
+    // The writing failed, not the making (the save was under way when the
+    // stick went), for the reason the system gives for a device gone.
+    const QString writing = u"Cannot write file %1/UserSettingsCode:\n"_s.arg(mounted);
+    const QStringList reasons{qt_error_string(EIO), qt_error_string(ENODEV)};
+    QVERIFY2(report.startsWith(writing) && reasons.contains(report.sliced(writing.size())),
+             qPrintable(u"the report: "_s + report));
+    QCOMPARE(host(u"check stick1 UserSettingsCode %1"_s.arg(QString::fromLatin1(digest(older)))), u"whole"_s);
 }
 
 QTEST_MAIN(UsbSticksTest)

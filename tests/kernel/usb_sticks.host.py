@@ -7,7 +7,9 @@ them into the machine's USB controller and pulls them out through QEMU's
 monitor (QMP), and checks what a pulled stick holds with the host's own
 tools (fsck -n; mtools for FAT, exFAT's FUSE driver for exFAT), as the
 job asks: one request a file in REQUESTS (NNN.req), answered beside it
-(NNN.ans). Ends when QEMU does.
+(NNN.ans). A pull can be asked for ahead ("pull-in NAME SECONDS"), for a
+stick pulled while the job cannot ask (its program blocked in a save);
+"pulled NAME" answers how that went, once it has. Ends when QEMU does.
 
     usb_sticks.host.py QMP_SOCKET REQUESTS WORK_DIR
 """
@@ -177,7 +179,30 @@ def main():
     socket_path, requests, work = sys.argv[1:4]
     monitor = Monitor(socket_path)
     answered = set()
+    timed = {}  # a stick to pull: when, by the monotonic clock
+    waiting = {}  # a "pulled" request waiting for its stick: the request's file
+    outcomes = {}  # a timed pull's outcome, by stick
+
+    def answer_to(request, answer):
+        temporary = os.path.join(requests, request[:-4] + ".tmp")
+        with open(temporary, "w") as f:
+            f.write(answer + "\n")
+        os.rename(temporary, os.path.join(requests, request[:-4] + ".ans"))
+
     while True:
+        for name, due in list(timed.items()):
+            if time.monotonic() >= due:
+                del timed[name]
+                try:
+                    outcomes[name] = pull(monitor, name)
+                except EOFError:
+                    return 0
+                except Exception as error:
+                    outcomes[name] = f"FAIL: the timed pull of {name}: {error}"
+        for name, request in list(waiting.items()):
+            if name in outcomes:
+                del waiting[name]
+                answer_to(request, outcomes.pop(name))
         for request in sorted(f for f in os.listdir(requests) if f.endswith(".req")):
             if request in answered:
                 continue
@@ -196,6 +221,15 @@ def main():
                     answer = "plugged"
                 elif verb == "pull":
                     answer = pull(monitor, name)
+                elif verb == "pull-in":
+                    timed[name] = time.monotonic() + float(words[2])
+                    answer = "scheduled"
+                elif verb == "pulled":
+                    if name not in timed and name not in outcomes:
+                        answer = f"FAIL: no pull of {name} was asked for ahead"
+                    else:
+                        waiting[name] = request
+                        continue
                 elif verb == "check":
                     answer = check(work, name, words[2], words[3])
                 else:
@@ -204,10 +238,7 @@ def main():
                 return 0  # the machine is gone
             except Exception as error:  # told to the job, which fails on it
                 answer = f"FAIL: {' '.join(words)}: {error}"
-            temporary = os.path.join(requests, request[:-4] + ".tmp")
-            with open(temporary, "w") as f:
-                f.write(answer + "\n")
-            os.rename(temporary, os.path.join(requests, request[:-4] + ".ans"))
+            answer_to(request, answer)
         time.sleep(0.05)
 
 

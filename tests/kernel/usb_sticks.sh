@@ -8,7 +8,7 @@
 # Usage (by stage-init): usb_sticks.sh BUILD_DIR
 build="$1"
 fail() { echo "FAIL: $*"; exit 1; }
-modprobe -a xhci_pci usb_storage uas sd_mod vfat exfat nls_cp437 nls_utf8 nls_iso8859_1 uinput evdev 2>/dev/null
+modprobe -a xhci_pci usb_storage uas sd_mod vfat exfat nls_cp437 nls_utf8 nls_iso8859_1 uinput evdev dm_delay 2>/dev/null
 [ -w /dev/uinput ] || fail "the kernel has no uinput"
 [ -d /out/requests ] || fail "no host side: stage.sh gives one to a job with a .host.py beside it"
 # What a desktop runs: udev (which udisks2 reads), the system bus, udisks2,
