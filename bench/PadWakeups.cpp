@@ -204,7 +204,7 @@ int main(int argc, char **argv)
         measure("woken: active, no pad", 0);
         VirtualPad pad;
         hotPlug.signal(); // "a device came": a short burst of pumps opens it
-        QTest::qWait(2 * framework::SdlGamepads::kBurstIntervalMs * framework::SdlGamepads::kBurstPumps);
+        QTest::qWait(2 * framework::PumpState::kBurstIntervalMs * framework::PumpState::kBurstPumps);
         if (pads.padCount() != 1) {
             std::fprintf(stderr, "the virtual pad was not seen after the hot-plug waker\n");
             return 1;
@@ -246,7 +246,7 @@ int main(int argc, char **argv)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         if (pads.padCount() != 1)
             return std::fprintf(stderr, "the evdev pad was not found\n"), 1;
-        QTest::qWait(2 * framework::SdlGamepads::kBurstIntervalMs * framework::SdlGamepads::kBurstPumps);
+        QTest::qWait(2 * framework::PumpState::kBurstIntervalMs * framework::PumpState::kBurstPumps);
         measure("evdev pad: active, untouched", 0);
         report("evdev pad, d-pad right:",
                latencies(*window, [&](bool down) { pad.dpad(UinputPad::Right, down); }));

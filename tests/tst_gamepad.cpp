@@ -153,7 +153,7 @@ void GamepadTest::initTestCase()
     QVERIFY(m_pad->plugged());
     m_support->pads()->pump();
     QCOMPARE(m_support->pads()->padCount(), 1);
-    QCOMPARE(m_support->pads()->pumpInterval(), framework::SdlGamepads::kFrameIntervalMs);
+    QCOMPARE(m_support->pads()->pumpInterval(), framework::PumpState::kFrameIntervalMs);
 }
 
 void GamepadTest::cleanupTestCase()
@@ -894,7 +894,7 @@ void GamepadTest::inactiveApplicationIgnoresThePad()
     // Back: what the pad did meanwhile was meant for the other program and
     // is not replayed; the reading on activation happens at once.
     m_support->pads()->setApplicationState(Qt::ApplicationActive);
-    QCOMPARE(m_support->pads()->pumpInterval(), framework::SdlGamepads::kFrameIntervalMs);
+    QCOMPARE(m_support->pads()->pumpInterval(), framework::PumpState::kFrameIntervalMs);
     QCoreApplication::processEvents();
     QCOMPARE(focusedName(), u"PopupMenu5"_s);
     set(*m_pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);

@@ -101,12 +101,12 @@ void PadArrivalTest::inputFolderMadeLateIsWatchedWithNoTimerRunning()
     QCOMPARE(pads.pumpInterval(), 0);
 
     QVERIFY(QDir(devices.path()).mkdir(u"input"_s));
-    QTRY_COMPARE_WITH_TIMEOUT(pads.pumpInterval(), framework::SdlGamepads::kBurstIntervalMs, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(pads.pumpInterval(), framework::PumpState::kBurstIntervalMs, 1000);
     // The burst after the folder came ends, and nothing polls again.
     QTRY_COMPARE_WITH_TIMEOUT(pads.pumpInterval(), 0, 5000);
     QFile node(devices.filePath(u"input/event0"_s));
     QVERIFY(node.open(QIODevice::WriteOnly));
-    QTRY_COMPARE_WITH_TIMEOUT(pads.pumpInterval(), framework::SdlGamepads::kBurstIntervalMs, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(pads.pumpInterval(), framework::PumpState::kBurstIntervalMs, 1000);
     // SDL, started again, still finds a pad made after it.
     QTRY_COMPARE_WITH_TIMEOUT(pads.pumpInterval(), 0, 5000);
     VirtualPad pad;

@@ -169,7 +169,7 @@ SdlGamepads::SdlGamepads(QObject *parent, Wakers wakers)
     , m_wakers(std::move(wakers))
 {
     m_pump.setTimerType(Qt::CoarseTimer);
-    connect(&m_pump, &QTimer::timeout, this, &SdlGamepads::pump);
+    connect(&m_pump, &QTimer::timeout, this, [this] { pump(); });
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &SdlGamepads::setApplicationState);
 }
 
@@ -216,7 +216,7 @@ bool SdlGamepads::start()
         return false;
     m_sdl = std::move(sdl);
     m_sdl->addEventWatch(&SdlGamepads::arrived, this);
-    m_active = QGuiApplication::applicationState() == Qt::ApplicationActive;
+    m_state.started(QGuiApplication::applicationState() == Qt::ApplicationActive);
     m_waitingForInputFolder = m_wakers.inputFolderExists && !m_wakers.inputFolderExists();
     if (m_wakers.forHotPlug)
         watch(m_hotPlug, m_wakers.forHotPlug());
@@ -226,14 +226,12 @@ bool SdlGamepads::start()
     return true;
 }
 
-void SdlGamepads::pump()
+void SdlGamepads::pump(PumpState::Pass pass)
 {
     if (!m_sdl)
         return;
-    if (m_burstLeft > 0)
-        --m_burstLeft;
-    const int padsBefore = padCount();
-    m_pumping = true;
+    m_state.passBegins(pass);
+    const bool delivering = pass == PumpState::Pass::Delivering;
     // Always drain the queue to the end: a loop left early in SDL 2.26
     // leaves a sentinel behind that stops the next one before new events.
     SDL_Event event;
@@ -249,13 +247,13 @@ void SdlGamepads::pump()
         case SDL_CONTROLLERBUTTONUP: {
             const auto pad = m_pads.find(event.cbutton.which);
             PadInput input{};
-            if (!m_discarding && pad != m_pads.end() && buttonInput(event.cbutton.button, &input))
+            if (delivering && pad != m_pads.end() && buttonInput(event.cbutton.button, &input))
                 set(*pad->second, input, event.type == SDL_CONTROLLERBUTTONDOWN);
             break;
         }
         case SDL_CONTROLLERAXISMOTION: {
             const auto pad = m_pads.find(event.caxis.which);
-            if (!m_discarding && pad != m_pads.end())
+            if (delivering && pad != m_pads.end())
                 moveAxis(*pad->second, event.caxis.axis, event.caxis.value);
             break;
         }
@@ -263,9 +261,8 @@ void SdlGamepads::pump()
             break;
         }
     }
-    m_pumping = false;
-    if (padCount() != padsBefore || m_burstLeft == 0)
-        schedule();
+    m_state.passEnds();
+    schedule();
 }
 
 int SdlGamepads::arrived(void *self, SDL_Event *event)
@@ -274,11 +271,11 @@ int SdlGamepads::arrived(void *self, SDL_Event *event)
     // wakers to see: its arrival is the one sign, and the pump that opens it
     // is queued, since SDL may call from any thread and holds a lock here.
     auto *pads = static_cast<SdlGamepads *>(self);
-    if (event->type == SDL_CONTROLLERDEVICEADDED && !pads->m_pumping) {
+    if (event->type == SDL_CONTROLLERDEVICEADDED && pads->m_state.pass() == PumpState::Pass::None) {
         QMetaObject::invokeMethod(
             pads,
             [pads] {
-                if (pads->m_active)
+                if (pads->m_state.active())
                     pads->pump();
             },
             Qt::QueuedConnection);
@@ -292,7 +289,7 @@ void SdlGamepads::watch(std::unique_ptr<QSocketNotifier> &notifier, int descript
     if (descriptor < 0)
         return;
     notifier = std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read);
-    notifier->setEnabled(m_active);
+    notifier->setEnabled(m_state.active());
     connect(notifier.get(), &QSocketNotifier::activated, this, [this, raw = notifier.get()] { woken(raw); });
 }
 
@@ -310,11 +307,10 @@ void SdlGamepads::woken(QSocketNotifier *notifier)
                 closeWaker(pad->waker);
     }
     if (hotPlug || !stillThere)
-        m_burstLeft = kBurstPumps;
+        m_state.devicesChanged();
     if (hotPlug && m_waitingForInputFolder && m_wakers.inputFolderExists())
         QMetaObject::invokeMethod(this, &SdlGamepads::restartForInputFolder, Qt::QueuedConnection);
     pump();
-    schedule();
 }
 
 // The first input device made /dev/input: watched from now on, by SDL too,
@@ -338,13 +334,13 @@ void SdlGamepads::restartForInputFolder()
     if (m_sdl->initSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         m_sdl->quit();
         m_sdl.reset(); // the program goes on without pads
+        m_state.stopped();
         schedule();
         return;
     }
     m_sdl->addEventWatch(&SdlGamepads::arrived, this);
-    m_burstLeft = kBurstPumps;
+    m_state.devicesChanged();
     pump();
-    schedule();
 }
 
 void SdlGamepads::moveAxis(Pad &pad, Uint8 axis, int value)
@@ -427,26 +423,28 @@ void SdlGamepads::closePad(int instanceId)
 
 void SdlGamepads::setApplicationState(Qt::ApplicationState state)
 {
-    m_active = state == Qt::ApplicationActive;
     if (!m_sdl)
         return;
+    const bool active = state == Qt::ApplicationActive;
+    if (active)
+        m_state.activated();
+    else
+        m_state.deactivated();
     // Wakers sleep while another program is active. On the way back, what
     // they hold is dropped: what the pads did meanwhile was meant for that
     // program, and a pad plugged in meanwhile is opened by the pump below.
-    const auto follow = [this](QSocketNotifier *waker) {
+    const auto follow = [active](QSocketNotifier *waker) {
         if (!waker)
             return;
-        waker->setEnabled(m_active);
-        if (m_active)
+        waker->setEnabled(active);
+        if (active)
             drain(int(waker->socket()));
     };
     follow(m_hotPlug.get());
     for (const auto &[id, pad] : m_pads)
         follow(pad->waker.get());
-    if (m_active) {
-        m_discarding = true;
-        pump();
-        m_discarding = false;
+    if (active) {
+        pump(PumpState::Pass::Discarding);
     } else {
         for (const auto &[id, pad] : m_pads)
             pad->held.reset();
@@ -458,19 +456,10 @@ void SdlGamepads::setApplicationState(Qt::ApplicationState state)
 
 void SdlGamepads::schedule()
 {
-    if (!m_sdl || !m_active) {
-        m_pump.stop();
-        return;
-    }
-    // The shortest any reason to poll asks for; none when everything that
-    // can happen wakes a waker.
-    int interval = 0;
-    if (std::any_of(m_pads.begin(), m_pads.end(), [](const auto &pad) { return !pad.second->waker; }))
-        interval = kFrameIntervalMs;
-    else if (m_burstLeft > 0)
-        interval = kBurstIntervalMs;
-    else if (!m_hotPlug)
-        interval = kIdleIntervalMs;
+    const auto withoutWaker =
+        std::count_if(m_pads.begin(), m_pads.end(), [](const auto &pad) { return !pad.second->waker; });
+    m_state.wakersAre(int(withoutWaker), m_hotPlug != nullptr);
+    const int interval = m_state.interval();
     if (interval == 0)
         m_pump.stop();
     else if (!m_pump.isActive() || m_pump.interval() != interval)

@@ -4,13 +4,13 @@
 #pragma once
 
 #include "PadInput.h"
+#include "PumpState.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QSocketNotifier>
 #include <QTimer>
 
-#include <atomic>
 #include <bitset>
 #include <cstdint>
 #include <functional>
@@ -45,17 +45,14 @@ struct SdlLibrary;
 // pads, pads SDL reads through hidraw) once a frame, and the plugging in of
 // pads once a second where /dev cannot be watched.
 //
+// Which of these drives the pump now is PumpState's one mode.
+//
 // Several pads act as one: an input is pressed while any pad holds it.
 class SdlGamepads : public QObject
 {
     Q_OBJECT
 
 public:
-    static constexpr int kIdleIntervalMs = 1000;
-    static constexpr int kFrameIntervalMs = 17; // at most 60 a second
-    static constexpr int kBurstIntervalMs = 50; // after a device came or went
-    static constexpr int kBurstPumps = 20;
-
     // Descriptors that turn readable when there is something to pump; the
     // pads own them and close them. -1 when there is nothing to watch.
     struct Wakers
@@ -89,10 +86,11 @@ public:
     // The polling timer's interval now; 0 while it is stopped (nothing to
     // poll, the application inactive, or no SDL).
     int pumpInterval() const { return m_pump.isActive() ? m_pump.interval() : 0; }
+    PumpState::Mode pumpMode() const { return m_state.mode(); }
 
     // Reads every event SDL holds. The timer and the wakers call it; tests
     // may too.
-    void pump();
+    void pump() { pump(PumpState::Pass::Delivering); }
     // Qt's applicationStateChanged drives this; a test may call it as the
     // platform would.
     void setApplicationState(Qt::ApplicationState state);
@@ -110,6 +108,8 @@ private:
     void openPad(int deviceIndex);
     void closePad(int instanceId);
     void closeAllPads();
+    void pump(PumpState::Pass pass);
+    // The timer set as the state asks, once the wakers are counted.
     void schedule();
     void watch(std::unique_ptr<QSocketNotifier> &notifier, int descriptor);
     void woken(QSocketNotifier *notifier);
@@ -122,13 +122,8 @@ private:
     std::bitset<kPadInputCount> m_heldOnAnyPad;
     QTimer m_pump;
     std::unique_ptr<QSocketNotifier> m_hotPlug;
-    int m_burstLeft = 0; // pumps left in the burst after a device came or went
-    bool m_active = false;
-    bool m_discarding = false;            // events that arrived while inactive
+    PumpState m_state;
     bool m_waitingForInputFolder = false; // /dev/input not made yet
-    // SDL tells of a pad's arrival on whichever thread makes it; while the
-    // pump runs, it is the pump's own doing.
-    std::atomic_bool m_pumping = false;
 };
 
 } // namespace framework
