@@ -3,6 +3,8 @@
 
 #include "SdlGamepads.h"
 
+#include "KernelPadMapping.h"
+
 #include <QGuiApplication>
 #include <QLibrary>
 
@@ -39,7 +41,12 @@ struct SdlLibrary
     decltype(&SDL_JoystickInstanceID) instanceId = nullptr;
     decltype(&SDL_AddEventWatch) addEventWatch = nullptr;
     decltype(&SDL_DelEventWatch) delEventWatch = nullptr;
-    decltype(&SDL_GameControllerPath) path = nullptr; // SDL 2.24 and later
+    decltype(&SDL_GameControllerPath) path = nullptr;           // SDL 2.24 and later
+    decltype(&SDL_JoystickPathForIndex) pathForIndex = nullptr; // the same
+    decltype(&SDL_JoystickGetDeviceGUID) deviceGuid = nullptr;
+    decltype(&SDL_JoystickGetGUIDString) guidString = nullptr;
+    decltype(&SDL_GameControllerAddMapping) addMapping = nullptr;
+    bool mapsPads = false; // the four above resolved
 
     template<typename Function> bool resolve(Function &function, const char *name)
     {
@@ -60,6 +67,11 @@ struct SdlLibrary
             return false;
         // Without it (before SDL 2.24) every pad is polled.
         resolve(path, "SDL_GameControllerPath");
+        // Without these, SDL's own mappings only.
+        mapsPads = resolve(pathForIndex, "SDL_JoystickPathForIndex")
+                   && resolve(deviceGuid, "SDL_JoystickGetDeviceGUID")
+                   && resolve(guidString, "SDL_JoystickGetGUIDString")
+                   && resolve(addMapping, "SDL_GameControllerAddMapping");
         return true;
     }
 };
@@ -212,6 +224,14 @@ bool SdlGamepads::start()
     // set there once, before SDL starts, unless the user has set it.
     sdl->setHint("SDL_JOYSTICK_DISABLE_UDEV", "1");
     ::setenv("SDL_HIDAPI_JOYSTICK_DISABLE_UDEV", "1", 0);
+    // Pads the kernel has a driver for are read through its evdev node,
+    // which tells only of changes and so wakes the pump; through hidraw,
+    // SDL's other way, a pad reports hundreds of times a second however
+    // still it is, and the kernel keeps too few of those reports for a
+    // waker to sleep on. The user's own setting wins here too.
+    for (const KernelPadMapping::Driver &driver : KernelPadMapping::kDrivers)
+        if (!driver.sdlHidapiHint.empty())
+            sdl->setHint(driver.sdlHidapiHint.data(), "0");
     if (sdl->init(SDL_INIT_GAMECONTROLLER) != 0)
         return false;
     m_sdl = std::move(sdl);
@@ -390,8 +410,40 @@ void SdlGamepads::set(Pad &pad, PadInput input, bool down)
         Q_EMIT released(input);
 }
 
+void SdlGamepads::mapByKernelDriver(int deviceIndex)
+{
+    if (!m_sdl->mapsPads)
+        return;
+    const char *node = m_sdl->pathForIndex(deviceIndex);
+    const QByteArray driver = node ? KernelPadMapping::driverOf(node) : QByteArray();
+    const std::optional<KernelPadMapping::Layout> layout = KernelPadMapping::layoutOf(driver);
+    if (!layout)
+        return;
+    // Even SDL's line for this very bus, ids and version may have been made
+    // for another driver (hid-generic's order, before the kernel had one for
+    // the pad), so the kernel's codes decide. Added as the program's, which
+    // SDL ranks above its database and below the user's own mappings
+    // (SDL_GAMECONTROLLERCONFIG). SDL matches on the GUID without its
+    // name's checksum (bytes 2 and 3).
+    std::array<char, 33> guid{};
+    m_sdl->guidString(m_sdl->deviceGuid(deviceIndex), guid.data(), int(guid.size()));
+    std::fill(guid.begin() + 4, guid.begin() + 8, '0');
+    const QByteArray key(guid.data());
+    if (m_mapped.contains(key))
+        return;
+    const int opened = ::open(node, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (opened < 0)
+        return;
+    const KernelPadMapping::Codes codes = KernelPadMapping::codesOf(opened);
+    ::close(opened);
+    const QByteArray fields = KernelPadMapping::mapping(codes, *layout);
+    if (!fields.isEmpty() && m_sdl->addMapping(key + ',' + driver + " pad," + fields) >= 0)
+        m_mapped.insert(key);
+}
+
 void SdlGamepads::openPad(int deviceIndex)
 {
+    mapByKernelDriver(deviceIndex);
     SDL_GameController *controller = m_sdl->open(deviceIndex);
     if (!controller)
         return; // unplugged again already, or not a pad SDL can map

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QSet>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -105,6 +106,9 @@ private:
     struct Pad;
     void set(Pad &pad, PadInput input, bool down);
     void moveAxis(Pad &pad, std::uint8_t axis, int value);
+    // A mapping of the pad's own, where its kernel driver lays it out by
+    // the kernel's codes and SDL knows no line for exactly this pad.
+    void mapByKernelDriver(int deviceIndex);
     void openPad(int deviceIndex);
     void closePad(int instanceId);
     void closeAllPads();
@@ -123,6 +127,7 @@ private:
     QTimer m_pump;
     std::unique_ptr<QSocketNotifier> m_hotPlug;
     PumpState m_state;
+    QSet<QByteArray> m_mapped;            // the GUIDs given a mapping of the kernel's codes
     bool m_waitingForInputFolder = false; // /dev/input not made yet
 };
 

@@ -1,0 +1,64 @@
+// SPDX-FileCopyrightText: 2026 padbinder developers
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include <QByteArray>
+
+#include <array>
+#include <bitset>
+#include <optional>
+#include <string_view>
+
+namespace framework {
+
+// SDL's mapping for a pad whose kernel driver lays it out by the kernel's
+// own gamepad codes, whatever bus and version the pad reports. SDL's
+// database knows a pad by its bus, ids and version; where none matches
+// exactly it takes a line for another version, made for another driver
+// (Cross as X, the triggers on the right stick). These drivers all name the
+// bottom face button BTN_SOUTH; they differ only in which of BTN_NORTH and
+// BTN_WEST (0x133, 0x134) is the top button.
+//
+// The buttons, axes and hats are numbered as SDL numbers a pad's evdev
+// codes: buttons from BTN_JOYSTICK up, then those below it; hats from the
+// pairs of ABS_HAT axes SDL takes as digital; the other axes in code order.
+class KernelPadMapping
+{
+public:
+    enum class Layout {
+        ByPosition, // BTN_NORTH (0x133) the top button, BTN_WEST the left one
+        ByLetter,   // BTN_X (0x133) the left button, BTN_Y the top one, as on an Xbox pad
+    };
+
+    struct Driver
+    {
+        std::string_view name; // as sysfs names it
+        Layout layout;
+        // SDL's hint for reading the same pad through hidraw itself; off
+        // here, as hidraw reports all the time, however still the pad.
+        std::string_view sdlHidapiHint;
+    };
+    static const std::array<Driver, 5> kDrivers;
+
+    // What the pad's evdev node offers.
+    struct Codes
+    {
+        std::bitset<0x300> keys;
+        std::bitset<0x40> axes;
+        // Of the four ABS_HAT pairs, those SDL takes as a digital hat.
+        std::bitset<4> digitalHats;
+    };
+    static Codes codesOf(int evdevNode);
+
+    // The kernel driver of the pad behind an evdev node (/dev/input/eventN),
+    // as sysfs (under sysRoot) names it; empty for a pad no driver of the
+    // kernel's makes (uinput's).
+    static QByteArray driverOf(const QByteArray &node, const QByteArray &sysRoot = QByteArrayLiteral("/sys"));
+    static std::optional<Layout> layoutOf(const QByteArray &driver);
+
+    // The mapping's fields after GUID and name ("a:b0,b:b1,...").
+    static QByteArray mapping(const Codes &codes, Layout layout);
+};
+
+} // namespace framework
