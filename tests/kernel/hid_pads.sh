@@ -1,0 +1,28 @@
+#!/bin/sh
+# SPDX-FileCopyrightText: 2026 padbinder developers
+# SPDX-License-Identifier: MIT
+# In the real-kernel VM: PlayStation pads made through uhid from their real
+# report descriptors, taken by the kernel's own driver (hid-playstation),
+# against the pad support (tst_hidpads), as root. Fails, never skips, when
+# uhid or the driver is missing.
+# Usage (by stage-init): hid_pads.sh BUILD_DIR
+build="$1"
+# Without udev nothing loads these as a pad appears.
+modprobe -a uhid evdev hid_playstation 2>/dev/null
+[ -c /dev/uhid ] || { echo "FAIL: the kernel has no uhid"; exit 1; }
+[ -d /sys/bus/hid/drivers/playstation ] || { echo "FAIL: the kernel has no hid-playstation"; exit 1; }
+mkdir -p /tmp/home
+cd /tmp/home || exit 1
+HOME=/tmp/home XDG_RUNTIME_DIR=/tmp/home QT_QPA_PLATFORM=offscreen DBUS_SESSION_BUS_ADDRESS=disabled: \
+    PADBINDER_UHID_PAD="$build/tests/kernel/uhid-pad" "$build/tests/tst_hidpads" >/tmp/hidpads.log 2>&1
+status=$?
+cat /tmp/hidpads.log
+if grep -q '^SKIP' /tmp/hidpads.log; then
+    echo "FAIL: the HID pad test skipped on the real kernel"
+    exit 1
+fi
+if [ "$status" -ne 0 ]; then
+    echo "the kernel said:"
+    dmesg | grep -i -E 'hid|playstation|input' | tail -n 20 | sed 's/^/    /'
+fi
+exit $status

@@ -1,0 +1,202 @@
+// SPDX-FileCopyrightText: 2026 padbinder developers
+// SPDX-License-Identifier: MIT
+
+// The program's pad support against PlayStation pads as the kernel's own
+// driver presents them: a pad made through uhid from its real report
+// descriptor (tests/kernel/UhidPad.cpp, its own process), reporting at its
+// real rate, taken by hid-playstation, which makes an evdev node for the
+// pad beside its hidraw node. For each: the pad is read through the evdev
+// node (not hidraw, where it reports all the time), Back+Y reaches the Y
+// control and the d-pad moves the focus whatever version the pad reports,
+// and the process does not wake in 10 s, active or not, while the pad
+// reports at least 150 times a second. Runs on the real-kernel stage
+// (tests/kernel/hid_pads.sh); elsewhere it skips.
+#include "app/GamepadSupport.h"
+#include "framework/controls/PopupMenu.h"
+#include "framework/gamepad/SdlGamepads.h"
+#include "framework/runtime/Runtime.h"
+
+#include "IdleWakeups.h"
+#include "OpenWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPixmapCache>
+#include <QProcess>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kQuietSeconds = 10;
+constexpr double kLeastRate = 150; // reports a second, below which the stage proves nothing
+
+QString focusedName()
+{
+    const QWidget *focused = QApplication::focusWidget();
+    return focused ? focused->objectName() : QString();
+}
+
+// The device nodes this process holds open.
+QStringList nodesOpen()
+{
+    QStringList nodes;
+    const QDir descriptors(u"/proc/self/fd"_s);
+    for (const QString &fd : descriptors.entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        const QString target = QFileInfo(descriptors.filePath(fd)).symLinkTarget();
+        if (target.startsWith(u"/dev/input/"_s) || target.startsWith(u"/dev/hidraw"_s))
+            nodes << target;
+    }
+    nodes.sort();
+    return nodes;
+}
+
+// The pad's own process, driven by lines.
+class UhidPad
+{
+public:
+    bool start(const QStringList &arguments)
+    {
+        m_process.setProgram(qEnvironmentVariable("PADBINDER_UHID_PAD"));
+        m_process.setArguments(arguments);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start();
+        return m_process.waitForStarted(5000) && line(10000) == "started";
+    }
+    void stop()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        tell("quit");
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+    void tell(const QByteArray &command) { m_process.write(command + '\n'); }
+    // Reports sent since the pad started; -1 when it does not say.
+    long long reports()
+    {
+        tell("count");
+        const QByteArray said = line(5000);
+        return said.startsWith("reports ") ? said.mid(8).toLongLong() : -1;
+    }
+
+private:
+    QByteArray line(int ms)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (!m_process.canReadLine() && waited.elapsed() < ms)
+            m_process.waitForReadyRead(int(ms - waited.elapsed()));
+        return m_process.readLine().trimmed();
+    }
+    QProcess m_process;
+};
+
+} // namespace
+
+class HidPadsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void eachPadDrivesTheWindowAndNeverWakesIdle_data();
+    void eachPadDrivesTheWindowAndNeverWakesIdle();
+
+private:
+    framework::SdlGamepads &pads() const { return *m_support->pads(); }
+    void quiet(Qt::ApplicationState state, UhidPad &pad);
+
+    std::unique_ptr<framework::Runtime> m_runtime;
+    std::unique_ptr<OpenWindow> m_window;
+    padbinder::GamepadSupport *m_support = nullptr;
+};
+
+void HidPadsTest::initTestCase()
+{
+    if (qEnvironmentVariableIsEmpty("PADBINDER_UHID_PAD") || !QFileInfo(u"/dev/uhid"_s).isWritable())
+        QSKIP("no /dev/uhid: run on the real-kernel stage, as root");
+    // Qt's pixmap cache trims itself on a timer after anything was painted
+    // into it: a wakeup of the painting's, not the pads'.
+    QPixmapCache::setCacheLimit(0);
+    m_runtime = std::make_unique<framework::Runtime>(nullptr);
+    m_window = std::make_unique<OpenWindow>();
+    (*m_window)->show();
+    (*m_window)->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window->get()));
+    m_support = new padbinder::GamepadSupport(*m_window->get());
+    QVERIFY2(m_support->pads(), "SDL2 did not start");
+}
+
+void HidPadsTest::cleanupTestCase()
+{
+    m_window.reset();
+    m_runtime.reset();
+}
+
+void HidPadsTest::eachPadDrivesTheWindowAndNeverWakesIdle_data()
+{
+    QTest::addColumn<QStringList>("pad");
+    // The version the pad reports picks SDL's database line: at 0x8111 a
+    // line for hid-playstation, at 0x0100 one made for hid-generic, where
+    // Cross would act as B and Triangle as B.
+    QTest::newRow("DualSense over USB") << QStringList{u"dualsense-usb"_s};
+    QTest::newRow("DualSense over USB, HID version 0x0100") << QStringList{u"dualsense-usb"_s, u"0x0100"_s};
+}
+
+void HidPadsTest::quiet(Qt::ApplicationState state, UhidPad &pad)
+{
+    pads().setApplicationState(state);
+    QTRY_COMPARE(pads().pumpInterval(), 0);
+    QCoreApplication::processEvents();
+    const long long before = pad.reports();
+    QElapsedTimer measured;
+    measured.start();
+    const idle::Wakeups wakeups = idle::wakeupsOver(kQuietSeconds);
+    const double rate = double(pad.reports() - before) * 1000.0 / double(measured.elapsed());
+    qInfo("%s: %ld wakeups in %d s while the pad reported %.0f times a second",
+          state == Qt::ApplicationActive ? "active" : "inactive", wakeups.count(), kQuietSeconds, rate);
+    QVERIFY2(rate >= kLeastRate, qPrintable(u"the pad reported only %1 times a second"_s.arg(rate)));
+    QVERIFY2(
+        wakeups.count() == 0,
+        qPrintable(u"%1 wakeups in %2 s: %3"_s.arg(wakeups.count()).arg(kQuietSeconds).arg(wakeups.seen())));
+}
+
+void HidPadsTest::eachPadDrivesTheWindowAndNeverWakesIdle()
+{
+    QFETCH(QStringList, pad);
+    pads().setApplicationState(Qt::ApplicationActive);
+    UhidPad device;
+    QVERIFY2(device.start(pad), "the uhid pad did not start");
+    QTRY_COMPARE_WITH_TIMEOUT(pads().padCount(), 1, 10000);
+    const QStringList nodes = nodesOpen();
+    qInfo("the nodes open: %s", qPrintable(nodes.join(u", "_s)));
+    QVERIFY2(!nodes.join(u' ').contains(u"hidraw"_s), "the pad is read through hidraw");
+
+    (*m_window)->findChild<framework::PopupMenu *>(u"PopupMenu5"_s)->setFocus(Qt::TabFocusReason);
+    device.tell("press create");
+    device.tell("press triangle");
+    device.tell("release triangle");
+    device.tell("release create");
+    QTRY_COMPARE_WITH_TIMEOUT(focusedName(), u"PopupMenu8"_s, 2000);
+    (*m_window)->findChild<framework::PopupMenu *>(u"PopupMenu5"_s)->setFocus(Qt::TabFocusReason);
+    device.tell("dpad right");
+    device.tell("dpad none");
+    QTRY_COMPARE_WITH_TIMEOUT(focusedName(), u"PopupMenu6"_s, 2000);
+
+    quiet(Qt::ApplicationActive, device);
+    quiet(Qt::ApplicationInactive, device);
+    pads().setApplicationState(Qt::ApplicationActive);
+    device.stop();
+    QTRY_COMPARE_WITH_TIMEOUT(pads().padCount(), 0, 10000);
+}
+
+QTEST_MAIN(HidPadsTest)
+#include "tst_hidpads.moc"
