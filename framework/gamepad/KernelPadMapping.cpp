@@ -44,8 +44,9 @@ bool digitalHat(int node, const std::bitset<0x40> &axes, int x)
 {
     std::array<std::optional<input_absinfo>, 2> info;
     for (int i = 0; i < 2; ++i) {
+        const int code = x + i;
         input_absinfo absinfo{};
-        if (axes[std::size_t(x + i)] && ::ioctl(node, EVIOCGABS(unsigned(x + i)), &absinfo) >= 0)
+        if (axes[std::size_t(code)] && ::ioctl(node, EVIOCGABS(unsigned(code)), &absinfo) >= 0)
             info[std::size_t(i)] = absinfo;
     }
     if (!info[0] && !info[1])

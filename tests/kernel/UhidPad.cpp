@@ -62,8 +62,9 @@ const Bytes kDualSenseUsbDescriptor{
 
 void putLe16(Bytes &bytes, std::size_t at, int value)
 {
-    bytes[at] = std::uint8_t(value & 0xff);
-    bytes[at + 1] = std::uint8_t((value >> 8) & 0xff);
+    const auto bits = std::uint16_t(value); // two's complement, as the pad sends it
+    bytes[at] = std::uint8_t(bits & 0xff);
+    bytes[at + 1] = std::uint8_t(bits >> 8);
 }
 
 // The feature reports hid-playstation asks for at probe, at the sizes it
@@ -169,7 +170,7 @@ int main(int argc, char **argv)
     const auto sendReport = [&] {
         ++timestamp;
         for (std::size_t at = 16; at < 28; at += 2)
-            putLe16(report, at, int((timestamp * 7 + at) % 5) - 2);
+            putLe16(report, at, int((std::size_t(timestamp) * 7 + at) % 5) - 2);
         for (std::size_t i = 0; i < 4; ++i)
             report[28 + i] = std::uint8_t((timestamp >> (8 * i)) & 0xff);
         report[7] = std::uint8_t(timestamp & 0xff); // sequence
