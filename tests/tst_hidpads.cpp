@@ -149,6 +149,10 @@ void HidPadsTest::eachPadDrivesTheWindowAndNeverWakesIdle_data()
     // Cross would act as B and Triangle as B.
     QTest::newRow("DualSense over USB") << QStringList{u"dualsense-usb"_s};
     QTest::newRow("DualSense over USB, HID version 0x0100") << QStringList{u"dualsense-usb"_s, u"0x0100"_s};
+    // Over Bluetooth SDL could read the pad through hidraw itself (over
+    // USB it looks for a USB device behind the node, which uhid has not).
+    QTest::newRow("DualSense over Bluetooth") << QStringList{u"dualsense-bluetooth"_s};
+    QTest::newRow("DualShock 4 over USB (hid-sony)") << QStringList{u"dualshock4-usb"_s};
 }
 
 void HidPadsTest::quiet(Qt::ApplicationState state, UhidPad &pad)

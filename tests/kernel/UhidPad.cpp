@@ -3,15 +3,17 @@
 
 // A pad made through /dev/uhid from its real report descriptor, for the
 // kernel's own driver to take: it answers the driver's feature requests as
-// the pad does and reports at the pad's own rate, a DualSense every 4 ms,
-// only its motion sensors' bytes and timestamp changing while untouched.
-// Its own process, so that its wakeups are not the tested program's.
+// the pad does and reports at the pad's own rate, every 4 ms, only its
+// motion sensors' bytes and timestamp changing while untouched. Its own
+// process, so that its wakeups are not the tested program's.
 //
-//   uhid-pad dualsense-usb [VERSION]    (VERSION as the pad reports it: 0x8111)
+//   uhid-pad KIND [VERSION]    KIND: dualsense-usb, dualsense-bluetooth,
+//                              dualshock4-usb; VERSION as the pad reports
+//                              it (0x8111 over USB, 0x8100 over Bluetooth)
 //
 // Prints "started" once the driver has started the device. Reads lines:
 //   press NAME, release NAME   cross circle square triangle l1 r1 l2 r2
-//                              create options l3 r3 ps
+//                              create (share) options l3 r3 ps
 //   dpad up|right|down|left|none
 //   count                      prints "reports N": sent since the start
 //   quit
@@ -28,7 +30,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <iostream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -60,6 +61,65 @@ const Bytes kDualSenseUsbDescriptor{
     0x02, 0xc0,
 };
 
+// The same pad over Bluetooth: report 1 as the pad sends it before it is
+// asked for its calibration, report 0x31 (what it sends after, with a
+// checksum), the output reports 0x31 to 0x39 and its feature reports.
+const Bytes kDualSenseBluetoothDescriptor{
+    0x05, 0x01, 0x09, 0x05, 0xa1, 0x01, 0x85, 0x01, 0x09, 0x30, 0x09, 0x31, 0x09, 0x32, 0x09, 0x35, 0x15,
+    0x00, 0x26, 0xff, 0x00, 0x75, 0x08, 0x95, 0x04, 0x81, 0x02, 0x09, 0x39, 0x15, 0x00, 0x25, 0x07, 0x35,
+    0x00, 0x46, 0x3b, 0x01, 0x65, 0x14, 0x75, 0x04, 0x95, 0x01, 0x81, 0x42, 0x65, 0x00, 0x05, 0x09, 0x19,
+    0x01, 0x29, 0x0e, 0x15, 0x00, 0x25, 0x01, 0x75, 0x01, 0x95, 0x0e, 0x81, 0x02, 0x75, 0x06, 0x95, 0x01,
+    0x81, 0x01, 0x05, 0x01, 0x09, 0x33, 0x09, 0x34, 0x15, 0x00, 0x26, 0xff, 0x00, 0x75, 0x08, 0x95, 0x02,
+    0x81, 0x02, 0x06, 0x00, 0xff, 0x15, 0x00, 0x26, 0xff, 0x00, 0x75, 0x08, 0x95, 0x4d, 0x85, 0x31, 0x09,
+    0x31, 0x91, 0x02, 0x09, 0x3b, 0x81, 0x02, 0x85, 0x32, 0x09, 0x32, 0x95, 0x8d, 0x91, 0x02, 0x85, 0x33,
+    0x09, 0x33, 0x95, 0xcd, 0x91, 0x02, 0x85, 0x34, 0x09, 0x34, 0x96, 0x0d, 0x01, 0x91, 0x02, 0x85, 0x35,
+    0x09, 0x35, 0x96, 0x4d, 0x01, 0x91, 0x02, 0x85, 0x36, 0x09, 0x36, 0x96, 0x8d, 0x01, 0x91, 0x02, 0x85,
+    0x37, 0x09, 0x37, 0x96, 0xcd, 0x01, 0x91, 0x02, 0x85, 0x38, 0x09, 0x38, 0x96, 0x0d, 0x02, 0x91, 0x02,
+    0x85, 0x39, 0x09, 0x39, 0x96, 0x22, 0x02, 0x91, 0x02, 0x06, 0x80, 0xff, 0x85, 0x05, 0x09, 0x33, 0x95,
+    0x28, 0xb1, 0x02, 0x85, 0x08, 0x09, 0x34, 0x95, 0x2f, 0xb1, 0x02, 0x85, 0x09, 0x09, 0x24, 0x95, 0x13,
+    0xb1, 0x02, 0x85, 0x20, 0x09, 0x26, 0x95, 0x3f, 0xb1, 0x02, 0x85, 0x22, 0x09, 0x40, 0x95, 0x3f, 0xb1,
+    0x02, 0x85, 0x80, 0x09, 0x28, 0x95, 0x3f, 0xb1, 0x02, 0x85, 0x81, 0x09, 0x29, 0x95, 0x3f, 0xb1, 0x02,
+    0x85, 0x82, 0x09, 0x2a, 0x95, 0x09, 0xb1, 0x02, 0x85, 0x83, 0x09, 0x2b, 0x95, 0x3f, 0xb1, 0x02, 0x85,
+    0xf1, 0x09, 0x31, 0x95, 0x3f, 0xb1, 0x02, 0x85, 0xf2, 0x09, 0x32, 0x95, 0x0f, 0xb1, 0x02, 0x85, 0xf0,
+    0x09, 0x30, 0x95, 0x3f, 0xb1, 0x02, 0xc0,
+};
+
+// The DualShock 4 (054c:05c4) over USB: report 1 (sticks, hat, 14
+// buttons, a counter, the triggers, 54 vendor bytes), output report 5 and
+// its feature reports.
+const Bytes kDualShock4UsbDescriptor{
+    0x05, 0x01, 0x09, 0x05, 0xa1, 0x01, 0x85, 0x01, 0x09, 0x30, 0x09, 0x31, 0x09, 0x32, 0x09, 0x35, 0x15,
+    0x00, 0x26, 0xff, 0x00, 0x75, 0x08, 0x95, 0x04, 0x81, 0x02, 0x09, 0x39, 0x15, 0x00, 0x25, 0x07, 0x35,
+    0x00, 0x46, 0x3b, 0x01, 0x65, 0x14, 0x75, 0x04, 0x95, 0x01, 0x81, 0x42, 0x65, 0x00, 0x05, 0x09, 0x19,
+    0x01, 0x29, 0x0e, 0x15, 0x00, 0x25, 0x01, 0x75, 0x01, 0x95, 0x0e, 0x81, 0x02, 0x06, 0x00, 0xff, 0x09,
+    0x20, 0x75, 0x06, 0x95, 0x01, 0x15, 0x00, 0x25, 0x7f, 0x81, 0x02, 0x05, 0x01, 0x09, 0x33, 0x09, 0x34,
+    0x15, 0x00, 0x26, 0xff, 0x00, 0x75, 0x08, 0x95, 0x02, 0x81, 0x02, 0x06, 0x00, 0xff, 0x09, 0x21, 0x95,
+    0x36, 0x81, 0x02, 0x85, 0x05, 0x09, 0x22, 0x95, 0x1f, 0x91, 0x02, 0x85, 0x04, 0x09, 0x23, 0x95, 0x24,
+    0xb1, 0x02, 0x85, 0x02, 0x09, 0x24, 0x95, 0x24, 0xb1, 0x02, 0x85, 0x08, 0x09, 0x25, 0x95, 0x03, 0xb1,
+    0x02, 0x85, 0x10, 0x09, 0x26, 0x95, 0x04, 0xb1, 0x02, 0x85, 0x11, 0x09, 0x27, 0x95, 0x02, 0xb1, 0x02,
+    0x85, 0x12, 0x06, 0x02, 0xff, 0x09, 0x21, 0x95, 0x0f, 0xb1, 0x02, 0x85, 0x13, 0x09, 0x22, 0x95, 0x16,
+    0xb1, 0x02, 0x85, 0x14, 0x06, 0x05, 0xff, 0x09, 0x20, 0x95, 0x10, 0xb1, 0x02, 0x85, 0x15, 0x09, 0x21,
+    0x95, 0x2c, 0xb1, 0x02, 0x06, 0x80, 0xff, 0x85, 0x80, 0x09, 0x20, 0x95, 0x06, 0xb1, 0x02, 0x85, 0x81,
+    0x09, 0x21, 0x95, 0x06, 0xb1, 0x02, 0x85, 0x82, 0x09, 0x22, 0x95, 0x05, 0xb1, 0x02, 0x85, 0x83, 0x09,
+    0x23, 0x95, 0x01, 0xb1, 0x02, 0x85, 0x84, 0x09, 0x24, 0x95, 0x04, 0xb1, 0x02, 0x85, 0x85, 0x09, 0x25,
+    0x95, 0x06, 0xb1, 0x02, 0x85, 0x86, 0x09, 0x26, 0x95, 0x06, 0xb1, 0x02, 0x85, 0x87, 0x09, 0x27, 0x95,
+    0x23, 0xb1, 0x02, 0x85, 0x88, 0x09, 0x28, 0x95, 0x3f, 0xb1, 0x02, 0x85, 0x89, 0x09, 0x29, 0x95, 0x02,
+    0xb1, 0x02, 0x85, 0x90, 0x09, 0x30, 0x95, 0x05, 0xb1, 0x02, 0x85, 0x91, 0x09, 0x31, 0x95, 0x03, 0xb1,
+    0x02, 0x85, 0x92, 0x09, 0x32, 0x95, 0x03, 0xb1, 0x02, 0x85, 0x93, 0x09, 0x33, 0x95, 0x0c, 0xb1, 0x02,
+    0x85, 0x94, 0x09, 0x34, 0x95, 0x3f, 0xb1, 0x02, 0x85, 0xa0, 0x09, 0x40, 0x95, 0x06, 0xb1, 0x02, 0x85,
+    0xa1, 0x09, 0x41, 0x95, 0x01, 0xb1, 0x02, 0x85, 0xa2, 0x09, 0x42, 0x95, 0x01, 0xb1, 0x02, 0x85, 0xa3,
+    0x09, 0x43, 0x95, 0x30, 0xb1, 0x02, 0x85, 0xa4, 0x09, 0x44, 0x95, 0x0d, 0xb1, 0x02, 0x85, 0xf0, 0x09,
+    0x47, 0x95, 0x3f, 0xb1, 0x02, 0x85, 0xf1, 0x09, 0x48, 0x95, 0x3f, 0xb1, 0x02, 0x85, 0xf2, 0x09, 0x49,
+    0x95, 0x0f, 0xb1, 0x02, 0x85, 0xa7, 0x09, 0x4a, 0x95, 0x01, 0xb1, 0x02, 0x85, 0xa8, 0x09, 0x4b, 0x95,
+    0x01, 0xb1, 0x02, 0x85, 0xa9, 0x09, 0x4c, 0x95, 0x08, 0xb1, 0x02, 0x85, 0xaa, 0x09, 0x4e, 0x95, 0x01,
+    0xb1, 0x02, 0x85, 0xab, 0x09, 0x4f, 0x95, 0x39, 0xb1, 0x02, 0x85, 0xac, 0x09, 0x50, 0x95, 0x39, 0xb1,
+    0x02, 0x85, 0xad, 0x09, 0x51, 0x95, 0x0b, 0xb1, 0x02, 0x85, 0xae, 0x09, 0x52, 0x95, 0x01, 0xb1, 0x02,
+    0x85, 0xaf, 0x09, 0x53, 0x95, 0x02, 0xb1, 0x02, 0x85, 0xb0, 0x09, 0x54, 0x95, 0x3f, 0xb1, 0x02, 0x85,
+    0xe0, 0x09, 0x57, 0x95, 0x02, 0xb1, 0x02, 0x85, 0xb3, 0x09, 0x55, 0x95, 0x3f, 0xb1, 0x02, 0x85, 0xb4,
+    0x09, 0x55, 0x95, 0x3f, 0xb1, 0x02, 0x85, 0xb5, 0x09, 0x56, 0x95, 0x3f, 0xb1, 0x02, 0x85, 0xd0, 0x09,
+    0x58, 0x95, 0x3f, 0xb1, 0x02, 0x85, 0xd4, 0x09, 0x59, 0x95, 0x3f, 0xb1, 0x02, 0xc0,
+};
+
 void putLe16(Bytes &bytes, std::size_t at, int value)
 {
     const auto bits = std::uint16_t(value); // two's complement, as the pad sends it
@@ -67,42 +127,150 @@ void putLe16(Bytes &bytes, std::size_t at, int value)
     bytes[at + 1] = std::uint8_t(bits >> 8);
 }
 
-// The feature reports hid-playstation asks for at probe, at the sizes it
-// checks: the motion sensors' calibration (every range non-zero, as the
-// driver divides by them), the pad's address, its firmware.
-std::map<int, Bytes> dualSenseFeatures()
+// CRC-32 as the PlayStation pads sign what they send over Bluetooth: over
+// a seed byte (0xa1 input, 0xa3 feature), then the report.
+std::uint32_t crc32(std::uint8_t seed, const std::uint8_t *data, std::size_t size)
 {
-    Bytes calibration(41, 0);
-    calibration[0] = 0x05;
-    for (std::size_t at = 7; at < 19; at += 4) { // gyro: pitch, yaw, roll, plus then minus
-        putLe16(calibration, at, 8192);
-        putLe16(calibration, at + 2, -8192);
-    }
-    putLe16(calibration, 19, 540); // gyro speed, plus and minus
-    putLe16(calibration, 21, 540);
-    for (std::size_t at = 23; at < 35; at += 4) { // accelerometer: x, y, z, plus then minus
-        putLe16(calibration, at, 8192);
-        putLe16(calibration, at + 2, -8192);
-    }
-    Bytes pairing(20, 0);
-    pairing[0] = 0x09;
-    const std::array<std::uint8_t, 6> address{0x5a, 0x44, 0x33, 0x22, 0x11, 0xa8};
-    std::copy(address.begin(), address.end(), pairing.begin() + 1);
-    Bytes firmware(64, 0);
-    firmware[0] = 0x20;
-    const char built[] = "Jan  3 202709:00:00";
-    std::memcpy(firmware.data() + 1, built, sizeof built - 1);
-    putLe16(firmware, 24, 0x0413); // hardware version
-    putLe16(firmware, 28, 0x0110); // firmware version
-    return {{0x05, calibration}, {0x09, pairing}, {0x20, firmware}};
+    std::uint32_t crc = 0xffffffffu;
+    const auto add = [&crc](std::uint8_t byte) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    };
+    add(seed);
+    for (std::size_t i = 0; i < size; ++i)
+        add(data[i]);
+    return ~crc;
 }
 
-// Report 1's buttons: byte and bit.
+void sign(Bytes &report, std::uint8_t seed)
+{
+    const std::size_t at = report.size() - 4;
+    const std::uint32_t crc = crc32(seed, report.data(), at);
+    for (std::size_t i = 0; i < 4; ++i)
+        report[at + i] = std::uint8_t((crc >> (8 * i)) & 0xff);
+}
+
+// The motion sensors' calibration, as both pads lay it out: biases, then
+// each range's plus and minus end (every range non-zero: the drivers
+// divide by them).
+Bytes calibration(std::uint8_t id, std::size_t size)
+{
+    Bytes data(size, 0);
+    data[0] = id;
+    for (std::size_t at = 7; at < 19; at += 4) { // gyro: pitch, yaw, roll
+        putLe16(data, at, 8192);
+        putLe16(data, at + 2, -8192);
+    }
+    putLe16(data, 19, 540); // gyro speed, plus and minus
+    putLe16(data, 21, 540);
+    for (std::size_t at = 23; at < 35; at += 4) { // accelerometer: x, y, z
+        putLe16(data, at, 8192);
+        putLe16(data, at + 2, -8192);
+    }
+    return data;
+}
+
+Bytes withId(std::uint8_t id, std::size_t size)
+{
+    Bytes data(size, 0);
+    data[0] = id;
+    return data;
+}
+
+struct Pad
+{
+    std::string kind;
+    const char *name;
+    std::uint16_t bus;
+    std::uint16_t product;
+    std::uint32_t version;
+    const Bytes *descriptor;
+    std::map<int, Bytes> features; // what the driver asks for at probe
+    Bytes untouched;               // the input report at rest
+    std::size_t buttons;           // the byte with the hat (low nibble) and the face buttons
+    std::size_t sensors;           // gyro, then accelerometer: six 16-bit values
+    std::size_t timestamp;         // the sensors' clock
+    std::size_t timestampBytes;
+    bool signedReports; // over Bluetooth: a CRC-32 in the last four bytes
+};
+
+// The DualSense: its report (64 bytes over USB; 78 over Bluetooth, one
+// byte further on, signed) and hid-playstation's three feature reports.
+Pad dualSense(bool bluetooth, std::uint32_t version)
+{
+    const std::size_t base = bluetooth ? 2 : 1;
+    Pad pad{bluetooth ? "dualsense-bluetooth" : "dualsense-usb",
+            bluetooth ? "Wireless Controller" : "Sony Interactive Entertainment Wireless Controller",
+            std::uint16_t(bluetooth ? BUS_BLUETOOTH : BUS_USB),
+            0x0ce6,
+            version ? version : (bluetooth ? 0x8100 : 0x8111),
+            bluetooth ? &kDualSenseBluetoothDescriptor : &kDualSenseUsbDescriptor,
+            {},
+            Bytes(bluetooth ? 78 : 64, 0),
+            base + 7,
+            base + 15,
+            base + 27,
+            4,
+            bluetooth};
+    Bytes pairing = withId(0x09, 20);
+    const std::array<std::uint8_t, 6> address{0x5a, 0x44, 0x33, 0x22, 0x11, 0xa8};
+    std::copy(address.begin(), address.end(), pairing.begin() + 1);
+    Bytes firmware = withId(0x20, 64);
+    putLe16(firmware, 24, 0x0413); // hardware
+    putLe16(firmware, 28, 0x0110); // firmware
+    pad.features = {{0x05, calibration(0x05, 41)}, {0x09, pairing}, {0x20, firmware}};
+    if (bluetooth)
+        for (auto &[id, data] : pad.features)
+            sign(data, 0xa3);
+    Bytes &report = pad.untouched;
+    report[0] = bluetooth ? 0x31 : 0x01;
+    report[base] = report[base + 1] = report[base + 2] = report[base + 3] = 0x80; // sticks centred
+    report[base + 7] = 8;                                                         // no hat
+    report[base + 32] = report[base + 36] = 0x80;                                 // no touch
+    report[base + 52] = 0x1a;                                                     // charging, half full
+    return pad;
+}
+
+// The DualShock 4 over USB: hid-sony asks for the calibration (0x02), the
+// pad's address (0x81) and its versions (0xa3).
+Pad dualShock4(std::uint32_t version)
+{
+    Pad pad{"dualshock4-usb",
+            "Sony Computer Entertainment Wireless Controller",
+            BUS_USB,
+            0x05c4,
+            version ? version : 0x8111,
+            &kDualShock4UsbDescriptor,
+            {},
+            Bytes(64, 0),
+            5,
+            13,
+            10,
+            2,
+            false};
+    Bytes address = withId(0x81, 7);
+    const std::array<std::uint8_t, 6> bytes{0x5b, 0x44, 0x33, 0x22, 0x11, 0xa8};
+    std::copy(bytes.begin(), bytes.end(), address.begin() + 1);
+    Bytes versions = withId(0xa3, 49);
+    putLe16(versions, 35, 0x0100); // hardware
+    putLe16(versions, 41, 0x0100); // firmware
+    pad.features = {{0x02, calibration(0x02, 37)}, {0x81, address}, {0xa3, versions}};
+    Bytes &report = pad.untouched;
+    report[0] = 0x01;
+    report[1] = report[2] = report[3] = report[4] = 0x80;
+    report[5] = 8;
+    report[30] = 0x1b;              // cable, charging
+    report[35] = report[39] = 0x80; // no touch
+    return pad;
+}
+
+// The face buttons and the rest, from the byte with the hat: where and which bit.
 const std::map<std::string, std::pair<std::size_t, std::uint8_t>> kButtons{
-    {"square", {8, 0x10}}, {"cross", {8, 0x20}},   {"circle", {8, 0x40}}, {"triangle", {8, 0x80}},
-    {"l1", {9, 0x01}},     {"r1", {9, 0x02}},      {"l2", {9, 0x04}},     {"r2", {9, 0x08}},
-    {"create", {9, 0x10}}, {"options", {9, 0x20}}, {"l3", {9, 0x40}},     {"r3", {9, 0x80}},
-    {"ps", {10, 0x01}},
+    {"square", {0, 0x10}}, {"cross", {0, 0x20}}, {"circle", {0, 0x40}},  {"triangle", {0, 0x80}},
+    {"l1", {1, 0x01}},     {"r1", {1, 0x02}},    {"l2", {1, 0x04}},      {"r2", {1, 0x08}},
+    {"create", {1, 0x10}}, {"share", {1, 0x10}}, {"options", {1, 0x20}}, {"l3", {1, 0x40}},
+    {"r3", {1, 0x80}},     {"ps", {2, 0x01}},
 };
 const std::map<std::string, std::uint8_t> kHat{
     {"up", 0}, {"right", 2}, {"down", 4}, {"left", 6}, {"none", 8}};
@@ -123,11 +291,17 @@ long long nowNs()
 
 int main(int argc, char **argv)
 {
-    if (argc < 2 || std::string(argv[1]) != "dualsense-usb") {
-        std::fprintf(stderr, "usage: uhid-pad dualsense-usb [VERSION]\n");
+    const std::string kind = argc > 1 ? argv[1] : "";
+    const auto version = std::uint32_t(argc > 2 ? std::strtoul(argv[2], nullptr, 0) : 0);
+    Pad pad;
+    if (kind == "dualsense-usb" || kind == "dualsense-bluetooth") {
+        pad = dualSense(kind == "dualsense-bluetooth", version);
+    } else if (kind == "dualshock4-usb") {
+        pad = dualShock4(version);
+    } else {
+        std::fprintf(stderr, "usage: uhid-pad dualsense-usb|dualsense-bluetooth|dualshock4-usb [VERSION]\n");
         return 2;
     }
-    const unsigned version = argc > 2 ? unsigned(std::strtoul(argv[2], nullptr, 0)) : 0x8111;
     const int uhid = ::open("/dev/uhid", O_RDWR | O_CLOEXEC);
     if (uhid < 0) {
         std::fprintf(stderr, "uhid-pad: /dev/uhid: %s\n", std::strerror(errno));
@@ -136,44 +310,38 @@ int main(int argc, char **argv)
     uhid_event create{};
     create.type = UHID_CREATE2;
     std::snprintf(reinterpret_cast<char *>(create.u.create2.name), sizeof create.u.create2.name, "%s",
-                  "Sony Interactive Entertainment Wireless Controller");
-    std::snprintf(reinterpret_cast<char *>(create.u.create2.phys), sizeof create.u.create2.phys, "%s",
-                  "usb-uhid-pad/input3");
-    create.u.create2.rd_size = std::uint16_t(kDualSenseUsbDescriptor.size());
-    create.u.create2.bus = BUS_USB;
+                  pad.name);
+    std::snprintf(reinterpret_cast<char *>(create.u.create2.phys), sizeof create.u.create2.phys,
+                  "uhid-pad/%s", pad.kind.c_str());
+    create.u.create2.rd_size = std::uint16_t(pad.descriptor->size());
+    create.u.create2.bus = pad.bus;
     create.u.create2.vendor = 0x054c;
-    create.u.create2.product = 0x0ce6;
-    create.u.create2.version = version;
-    std::memcpy(create.u.create2.rd_data, kDualSenseUsbDescriptor.data(), kDualSenseUsbDescriptor.size());
+    create.u.create2.product = pad.product;
+    create.u.create2.version = pad.version;
+    std::memcpy(create.u.create2.rd_data, pad.descriptor->data(), pad.descriptor->size());
     if (!send(uhid, create)) {
         std::fprintf(stderr, "uhid-pad: creating the device: %s\n", std::strerror(errno));
         return 1;
     }
-    const std::map<int, Bytes> features = dualSenseFeatures();
 
-    // Untouched: sticks and triggers at rest, no hat, touch points inactive.
-    Bytes report(64, 0);
-    report[0] = 0x01;
-    report[1] = report[2] = report[3] = report[4] = 0x80;
-    report[8] = 8;
-    report[33] = report[37] = 0x80;
-    report[53] = 0x1a; // charging, half full
+    Bytes report = pad.untouched;
     constexpr long long kPeriodNs = 4000000;
     long long next = nowNs();
     unsigned long long sent = 0;
-    std::uint32_t timestamp = 0;
+    std::uint32_t clock = 0;
     bool started = false;
     std::string pending;
-    // The motion sensors never rest: a little noise on each axis, and the
-    // timestamp. A change of a button is reported at once too, so that a
-    // press and its release told together are two reports.
+    // The motion sensors never rest: a little noise on each axis, and their
+    // clock. A change of a button is reported at once too, so that a press
+    // and its release told together are two reports.
     const auto sendReport = [&] {
-        ++timestamp;
-        for (std::size_t at = 16; at < 28; at += 2)
-            putLe16(report, at, int((std::size_t(timestamp) * 7 + at) % 5) - 2);
-        for (std::size_t i = 0; i < 4; ++i)
-            report[28 + i] = std::uint8_t((timestamp >> (8 * i)) & 0xff);
-        report[7] = std::uint8_t(timestamp & 0xff); // sequence
+        ++clock;
+        for (std::size_t i = 0; i < 6; ++i)
+            putLe16(report, pad.sensors + 2 * i, int((std::size_t(clock) * 7 + i) % 5) - 2);
+        for (std::size_t i = 0; i < pad.timestampBytes; ++i)
+            report[pad.timestamp + i] = std::uint8_t((clock >> (8 * i)) & 0xff);
+        if (pad.signedReports)
+            sign(report, 0xa1);
         uhid_event input{};
         input.type = UHID_INPUT2;
         input.u.input2.size = std::uint16_t(report.size());
@@ -200,8 +368,8 @@ int main(int argc, char **argv)
                 uhid_event reply{};
                 reply.type = UHID_GET_REPORT_REPLY;
                 reply.u.get_report_reply.id = event.u.get_report.id;
-                const auto found = features.find(event.u.get_report.rnum);
-                if (found == features.end()) {
+                const auto found = pad.features.find(event.u.get_report.rnum);
+                if (found == pad.features.end()) {
                     reply.u.get_report_reply.err = EIO;
                 } else {
                     reply.u.get_report_reply.size = std::uint16_t(found->second.size());
@@ -234,12 +402,13 @@ int main(int argc, char **argv)
                     std::printf("reports %llu\n", sent);
                     std::fflush(stdout);
                 } else if ((verb == "press" || verb == "release") && kButtons.count(name)) {
-                    const auto [at, bit] = kButtons.at(name);
-                    report[at] =
-                        verb == "press" ? std::uint8_t(report[at] | bit) : std::uint8_t(report[at] & ~bit);
+                    const auto [offset, bit] = kButtons.at(name);
+                    std::uint8_t &byte = report[pad.buttons + offset];
+                    byte = verb == "press" ? std::uint8_t(byte | bit) : std::uint8_t(byte & ~bit);
                     sendReport();
                 } else if (verb == "dpad" && kHat.count(name)) {
-                    report[8] = std::uint8_t((report[8] & 0xf0) | kHat.at(name));
+                    std::uint8_t &byte = report[pad.buttons];
+                    byte = std::uint8_t((byte & 0xf0) | kHat.at(name));
                     sendReport();
                 }
             }

@@ -2,15 +2,18 @@
 # SPDX-FileCopyrightText: 2026 padbinder developers
 # SPDX-License-Identifier: MIT
 # In the real-kernel VM: PlayStation pads made through uhid from their real
-# report descriptors, taken by the kernel's own driver (hid-playstation),
+# report descriptors, taken by the kernel's own drivers (hid-playstation,
+# hid-sony),
 # against the pad support (tst_hidpads), as root. Fails, never skips, when
 # uhid or the driver is missing.
 # Usage (by stage-init): hid_pads.sh BUILD_DIR
 build="$1"
 # Without udev nothing loads these as a pad appears.
-modprobe -a uhid evdev hid_playstation 2>/dev/null
+modprobe -a uhid evdev hid_playstation hid_sony 2>/dev/null
 [ -c /dev/uhid ] || { echo "FAIL: the kernel has no uhid"; exit 1; }
-[ -d /sys/bus/hid/drivers/playstation ] || { echo "FAIL: the kernel has no hid-playstation"; exit 1; }
+for driver in playstation sony; do
+    [ -d /sys/bus/hid/drivers/$driver ] || { echo "FAIL: the kernel has no hid-$driver"; exit 1; }
+done
 mkdir -p /tmp/home
 cd /tmp/home || exit 1
 HOME=/tmp/home XDG_RUNTIME_DIR=/tmp/home QT_QPA_PLATFORM=offscreen DBUS_SESSION_BUS_ADDRESS=disabled: \
