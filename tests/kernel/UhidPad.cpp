@@ -181,18 +181,18 @@ Bytes withId(std::uint8_t id, std::size_t size)
 struct Pad
 {
     std::string kind;
-    const char *name;
-    std::uint16_t bus;
-    std::uint16_t product;
-    std::uint32_t version;
-    const Bytes *descriptor;
+    const char *name = "";
+    std::uint16_t bus = 0;
+    std::uint16_t product = 0;
+    std::uint32_t version = 0;
+    const Bytes *descriptor = nullptr;
     std::map<int, Bytes> features; // what the driver asks for at probe
     Bytes untouched;               // the input report at rest
-    std::size_t buttons;           // the byte with the hat (low nibble) and the face buttons
-    std::size_t sensors;           // gyro, then accelerometer: six 16-bit values
-    std::size_t timestamp;         // the sensors' clock
-    std::size_t timestampBytes;
-    bool signedReports; // over Bluetooth: a CRC-32 in the last four bytes
+    std::size_t buttons = 0;       // the byte with the hat (low nibble) and the face buttons
+    std::size_t sensors = 0;       // gyro, then accelerometer: six 16-bit values
+    std::size_t timestamp = 0;     // the sensors' clock
+    std::size_t timestampBytes = 0;
+    bool signedReports = false; // over Bluetooth: a CRC-32 in the last four bytes
 };
 
 // The DualSense: its report (64 bytes over USB; 78 over Bluetooth, one
