@@ -20,7 +20,9 @@
 // tests/kernel/stage.sh BUILD kernel/pad_latency.sh), a third part plugs in
 // a real evdev pad and times its d-pad against the keyboard's Tab on the
 // same X display (sent through XTest), each to the focus on the next
-// drop-down.
+// drop-down. Where /dev/uhid is there too, a DualSense made through it
+// (tests/kernel/UhidPad.cpp, reporting every 4 ms) is timed the same way,
+// read through its kernel driver's evdev node.
 // Usage: build/bench/pad-wakeups [SECONDS]
 #include "app/GamepadSupport.h"
 #include "app/SingleInstances.h"
@@ -30,6 +32,7 @@
 #include "window/Window1.h"
 
 #include "IdleWakeups.h"
+#include "UhidPadProcess.h"
 #include "UinputPad.h"
 #include "VirtualPad.h"
 
@@ -256,6 +259,28 @@ int main(int argc, char **argv)
         else
             std::printf("keyboard: not measured (the display is not X, or no libXtst)\n");
         pad.unplug();
+        delete support;
+    }
+
+    if (UhidPadProcess::available()) {
+        auto *support = new padbinder::GamepadSupport(*window);
+        if (!support->pads())
+            return std::fprintf(stderr, "SDL2 did not start again\n"), 1;
+        framework::SdlGamepads &pads = *support->pads();
+        UhidPadProcess pad;
+        if (!pad.start({QStringLiteral("dualsense-bluetooth")}))
+            return std::fprintf(stderr, "the uhid DualSense did not start\n"), 1;
+        QElapsedTimer waited;
+        waited.start();
+        while (pads.padCount() != 1 && waited.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        if (pads.padCount() != 1)
+            return std::fprintf(stderr, "the DualSense was not found\n"), 1;
+        QTest::qWait(2 * framework::PumpState::kBurstIntervalMs * framework::PumpState::kBurstPumps);
+        measure("DualSense (uhid, 250 Hz): untouched", 0);
+        report("DualSense, d-pad right:",
+               latencies(*window, [&](bool down) { pad.tell(down ? "dpad right" : "dpad none"); }));
+        pad.stop();
         delete support;
     }
 

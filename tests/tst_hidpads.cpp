@@ -18,13 +18,12 @@
 
 #include "IdleWakeups.h"
 #include "OpenWindow.h"
+#include "UhidPadProcess.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPixmapCache>
-#include <QProcess>
 #include <QTest>
 
 #include <memory>
@@ -56,48 +55,6 @@ QStringList nodesOpen()
     return nodes;
 }
 
-// The pad's own process, driven by lines.
-class UhidPad
-{
-public:
-    bool start(const QStringList &arguments)
-    {
-        m_process.setProgram(qEnvironmentVariable("PADBINDER_UHID_PAD"));
-        m_process.setArguments(arguments);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start();
-        return m_process.waitForStarted(5000) && line(10000) == "started";
-    }
-    void stop()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        tell("quit");
-        if (!m_process.waitForFinished(5000))
-            m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-    void tell(const QByteArray &command) { m_process.write(command + '\n'); }
-    // Reports sent since the pad started; -1 when it does not say.
-    long long reports()
-    {
-        tell("count");
-        const QByteArray said = line(5000);
-        return said.startsWith("reports ") ? said.mid(8).toLongLong() : -1;
-    }
-
-private:
-    QByteArray line(int ms)
-    {
-        QElapsedTimer waited;
-        waited.start();
-        while (!m_process.canReadLine() && waited.elapsed() < ms)
-            m_process.waitForReadyRead(int(ms - waited.elapsed()));
-        return m_process.readLine().trimmed();
-    }
-    QProcess m_process;
-};
-
 } // namespace
 
 class HidPadsTest : public QObject
@@ -112,7 +69,7 @@ private Q_SLOTS:
 
 private:
     framework::SdlGamepads &pads() const { return *m_support->pads(); }
-    void quiet(Qt::ApplicationState state, UhidPad &pad);
+    void quiet(Qt::ApplicationState state, UhidPadProcess &pad);
 
     std::unique_ptr<framework::Runtime> m_runtime;
     std::unique_ptr<OpenWindow> m_window;
@@ -121,7 +78,7 @@ private:
 
 void HidPadsTest::initTestCase()
 {
-    if (qEnvironmentVariableIsEmpty("PADBINDER_UHID_PAD") || !QFileInfo(u"/dev/uhid"_s).isWritable())
+    if (!UhidPadProcess::available())
         QSKIP("no /dev/uhid: run on the real-kernel stage, as root");
     // Qt's pixmap cache trims itself on a timer after anything was painted
     // into it: a wakeup of the painting's, not the pads'.
@@ -155,7 +112,7 @@ void HidPadsTest::eachPadDrivesTheWindowAndNeverWakesIdle_data()
     QTest::newRow("DualShock 4 over USB (hid-sony)") << QStringList{u"dualshock4-usb"_s};
 }
 
-void HidPadsTest::quiet(Qt::ApplicationState state, UhidPad &pad)
+void HidPadsTest::quiet(Qt::ApplicationState state, UhidPadProcess &pad)
 {
     pads().setApplicationState(state);
     QTRY_COMPARE(pads().pumpInterval(), 0);
@@ -177,7 +134,7 @@ void HidPadsTest::eachPadDrivesTheWindowAndNeverWakesIdle()
 {
     QFETCH(QStringList, pad);
     pads().setApplicationState(Qt::ApplicationActive);
-    UhidPad device;
+    UhidPadProcess device;
     QVERIFY2(device.start(pad), "the uhid pad did not start");
     QTRY_COMPARE_WITH_TIMEOUT(pads().padCount(), 1, 10000);
     const QStringList nodes = nodesOpen();
