@@ -1,16 +1,16 @@
 // SPDX-FileCopyrightText: 2026 padbinder developers
 // SPDX-License-Identifier: MIT
 
-// The program's pad support against PlayStation pads as the kernel's own
-// driver presents them: a pad made through uhid from its real report
-// descriptor (tests/kernel/UhidPad.cpp, its own process), reporting at its
-// real rate, taken by hid-playstation, which makes an evdev node for the
-// pad beside its hidraw node. For each: the pad is read through the evdev
-// node (not hidraw, where it reports all the time), Back+Y reaches the Y
-// control and the d-pad moves the focus whatever version the pad reports,
-// and the process does not wake in 10 s, active or not, while the pad
-// reports at least 150 times a second. Runs on the real-kernel stage
-// (tests/kernel/hid_pads.sh); elsewhere it skips.
+// The program's pad support against pads as the kernel's own drivers
+// present them: a pad made through uhid from its real report descriptor
+// (tests/kernel/UhidPad.cpp, its own process), reporting at its real rate,
+// taken by hid-playstation, hid-sony or hid-nintendo, each of which makes
+// an evdev node for the pad beside its hidraw node. For each: the pad is
+// read through the evdev node (not hidraw, where it reports all the time),
+// Back+Y reaches the Y control and the d-pad moves the focus whatever
+// version the pad reports, and the process does not wake in 10 s, active
+// or not, while the pad reports at 60% of its rate at least. Runs on the
+// real-kernel stage (tests/kernel/hid_pads.sh); elsewhere it skips.
 #include "app/GamepadSupport.h"
 #include "framework/controls/PopupMenu.h"
 #include "framework/gamepad/SdlGamepads.h"
@@ -33,7 +33,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kQuietSeconds = 10;
-constexpr double kLeastRate = 150; // reports a second, below which the stage proves nothing
 
 QString focusedName()
 {
@@ -69,7 +68,7 @@ private Q_SLOTS:
 
 private:
     framework::SdlGamepads &pads() const { return *m_support->pads(); }
-    void quiet(Qt::ApplicationState state, UhidPadProcess &pad);
+    void quiet(Qt::ApplicationState state, UhidPadProcess &pad, double leastRate);
 
     std::unique_ptr<framework::Runtime> m_runtime;
     std::unique_ptr<OpenWindow> m_window;
@@ -101,18 +100,26 @@ void HidPadsTest::cleanupTestCase()
 void HidPadsTest::eachPadDrivesTheWindowAndNeverWakesIdle_data()
 {
     QTest::addColumn<QStringList>("pad");
+    // Reports a second below which the stage proves nothing: 60% of the
+    // pad's own rate (a PlayStation pad's 250, the Switch Pro pad's 125).
+    QTest::addColumn<double>("leastRate");
     // The version the pad reports picks SDL's database line: at 0x8111 a
     // line for hid-playstation, at 0x0100 one made for hid-generic, where
     // Cross would act as B and Triangle as B.
-    QTest::newRow("DualSense over USB") << QStringList{u"dualsense-usb"_s};
-    QTest::newRow("DualSense over USB, HID version 0x0100") << QStringList{u"dualsense-usb"_s, u"0x0100"_s};
+    QTest::newRow("DualSense over USB") << QStringList{u"dualsense-usb"_s} << 150.0;
+    QTest::newRow("DualSense over USB, HID version 0x0100")
+        << QStringList{u"dualsense-usb"_s, u"0x0100"_s} << 150.0;
     // Over Bluetooth SDL could read the pad through hidraw itself (over
     // USB it looks for a USB device behind the node, which uhid has not).
-    QTest::newRow("DualSense over Bluetooth") << QStringList{u"dualsense-bluetooth"_s};
-    QTest::newRow("DualShock 4 over USB (hid-sony)") << QStringList{u"dualshock4-usb"_s};
+    QTest::newRow("DualSense over Bluetooth") << QStringList{u"dualsense-bluetooth"_s} << 150.0;
+    QTest::newRow("DualShock 4 over USB (hid-sony)") << QStringList{u"dualshock4-usb"_s} << 150.0;
+    // hid-nintendo's handshake, calibration read from the pad's flash and
+    // subcommands, each answered; at its USB version 0x0210 (0x8210 once
+    // the driver marks it), which SDL's database does not know.
+    QTest::newRow("Switch Pro over USB (hid-nintendo)") << QStringList{u"switchpro-usb"_s} << 75.0;
 }
 
-void HidPadsTest::quiet(Qt::ApplicationState state, UhidPadProcess &pad)
+void HidPadsTest::quiet(Qt::ApplicationState state, UhidPadProcess &pad, double leastRate)
 {
     pads().setApplicationState(state);
     QTRY_COMPARE(pads().pumpInterval(), 0);
@@ -124,7 +131,7 @@ void HidPadsTest::quiet(Qt::ApplicationState state, UhidPadProcess &pad)
     const double rate = double(pad.reports() - before) * 1000.0 / double(measured.elapsed());
     qInfo("%s: %ld wakeups in %d s while the pad reported %.0f times a second",
           state == Qt::ApplicationActive ? "active" : "inactive", wakeups.count(), kQuietSeconds, rate);
-    QVERIFY2(rate >= kLeastRate, qPrintable(u"the pad reported only %1 times a second"_s.arg(rate)));
+    QVERIFY2(rate >= leastRate, qPrintable(u"the pad reported only %1 times a second"_s.arg(rate)));
     QVERIFY2(
         wakeups.count() == 0,
         qPrintable(u"%1 wakeups in %2 s: %3"_s.arg(wakeups.count()).arg(kQuietSeconds).arg(wakeups.seen())));
@@ -133,6 +140,7 @@ void HidPadsTest::quiet(Qt::ApplicationState state, UhidPadProcess &pad)
 void HidPadsTest::eachPadDrivesTheWindowAndNeverWakesIdle()
 {
     QFETCH(QStringList, pad);
+    QFETCH(double, leastRate);
     pads().setApplicationState(Qt::ApplicationActive);
     UhidPadProcess device;
     QVERIFY2(device.start(pad), "the uhid pad did not start");
@@ -142,18 +150,19 @@ void HidPadsTest::eachPadDrivesTheWindowAndNeverWakesIdle()
     QVERIFY2(!nodes.join(u' ').contains(u"hidraw"_s), "the pad is read through hidraw");
 
     (*m_window)->findChild<framework::PopupMenu *>(u"PopupMenu5"_s)->setFocus(Qt::TabFocusReason);
-    device.tell("press create");
-    device.tell("press triangle");
-    device.tell("release triangle");
-    device.tell("release create");
+    // Back, and the top face button: Create and Triangle, Minus and X.
+    device.tell("press back");
+    device.tell("press north");
+    device.tell("release north");
+    device.tell("release back");
     QTRY_COMPARE_WITH_TIMEOUT(focusedName(), u"PopupMenu8"_s, 2000);
     (*m_window)->findChild<framework::PopupMenu *>(u"PopupMenu5"_s)->setFocus(Qt::TabFocusReason);
     device.tell("dpad right");
     device.tell("dpad none");
     QTRY_COMPARE_WITH_TIMEOUT(focusedName(), u"PopupMenu6"_s, 2000);
 
-    quiet(Qt::ApplicationActive, device);
-    quiet(Qt::ApplicationInactive, device);
+    quiet(Qt::ApplicationActive, device, leastRate);
+    quiet(Qt::ApplicationInactive, device, leastRate);
     pads().setApplicationState(Qt::ApplicationActive);
     device.stop();
     QTRY_COMPARE_WITH_TIMEOUT(pads().padCount(), 0, 10000);

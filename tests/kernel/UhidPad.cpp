@@ -3,17 +3,20 @@
 
 // A pad made through /dev/uhid from its real report descriptor, for the
 // kernel's own driver to take: it answers the driver's feature requests as
-// the pad does and reports at the pad's own rate, every 4 ms, only its
-// motion sensors' bytes and timestamp changing while untouched. Its own
+// the pad does (the Switch Pro pad's handshake and subcommands too) and
+// reports at the pad's own rate (every 4 ms, the Switch Pro pad every 8),
+// only its motion sensors' bytes and timestamp changing while untouched. Its own
 // process, so that its wakeups are not the tested program's.
 //
 //   uhid-pad KIND [VERSION]    KIND: dualsense-usb, dualsense-bluetooth,
-//                              dualshock4-usb; VERSION as the pad reports
-//                              it (0x8111 over USB, 0x8100 over Bluetooth)
+//                              dualshock4-usb, switchpro-usb; VERSION as
+//                              the pad reports it
+
 //
 // Prints "started" once the driver has started the device. Reads lines:
-//   press NAME, release NAME   cross circle square triangle l1 r1 l2 r2
-//                              create (share) options l3 r3 ps
+//   press NAME, release NAME   the pad's own names (cross, triangle,
+//                              create; b, x, minus...), or by position:
+//                              south east west north back
 //   dpad up|right|down|left|none
 //   count                      prints "reports N": sent since the start
 //   quit
@@ -120,6 +123,24 @@ const Bytes kDualShock4UsbDescriptor{
     0x58, 0x95, 0x3f, 0xb1, 0x02, 0x85, 0xd4, 0x09, 0x59, 0x95, 0x3f, 0xb1, 0x02, 0xc0,
 };
 
+// The Switch Pro Controller (057e:2009) over USB: report 0x30 (its full
+// report), 0x21 (a reply to a subcommand), 0x81 (a reply over USB) and
+// its output reports 0x01 (a subcommand), 0x10 (rumble), 0x80 and 0x82.
+const Bytes kSwitchProUsbDescriptor{
+    0x05, 0x01, 0x15, 0x00, 0x09, 0x04, 0xa1, 0x01, 0x85, 0x30, 0x05, 0x01, 0x05, 0x09, 0x19, 0x01, 0x29,
+    0x0a, 0x15, 0x00, 0x25, 0x01, 0x75, 0x01, 0x95, 0x0a, 0x55, 0x00, 0x65, 0x00, 0x81, 0x02, 0x05, 0x09,
+    0x19, 0x0b, 0x29, 0x0e, 0x15, 0x00, 0x25, 0x01, 0x75, 0x01, 0x95, 0x04, 0x81, 0x02, 0x75, 0x01, 0x95,
+    0x02, 0x81, 0x03, 0x0b, 0x01, 0x00, 0x01, 0x00, 0xa1, 0x00, 0x0b, 0x30, 0x00, 0x01, 0x00, 0x0b, 0x31,
+    0x00, 0x01, 0x00, 0x0b, 0x32, 0x00, 0x01, 0x00, 0x0b, 0x35, 0x00, 0x01, 0x00, 0x15, 0x00, 0x27, 0xff,
+    0xff, 0x00, 0x00, 0x75, 0x10, 0x95, 0x04, 0x81, 0x02, 0xc0, 0x0b, 0x39, 0x00, 0x01, 0x00, 0x15, 0x00,
+    0x25, 0x07, 0x35, 0x00, 0x46, 0x3b, 0x01, 0x65, 0x14, 0x75, 0x04, 0x95, 0x01, 0x81, 0x02, 0x05, 0x09,
+    0x19, 0x0f, 0x29, 0x12, 0x15, 0x00, 0x25, 0x01, 0x75, 0x01, 0x95, 0x04, 0x81, 0x02, 0x75, 0x08, 0x95,
+    0x34, 0x81, 0x03, 0x06, 0x00, 0xff, 0x85, 0x21, 0x09, 0x01, 0x75, 0x08, 0x95, 0x3f, 0x81, 0x03, 0x85,
+    0x81, 0x09, 0x02, 0x75, 0x08, 0x95, 0x3f, 0x81, 0x03, 0x85, 0x01, 0x09, 0x03, 0x75, 0x08, 0x95, 0x3f,
+    0x91, 0x83, 0x85, 0x10, 0x09, 0x04, 0x75, 0x08, 0x95, 0x3f, 0x91, 0x83, 0x85, 0x80, 0x09, 0x05, 0x75,
+    0x08, 0x95, 0x3f, 0x91, 0x83, 0x85, 0x82, 0x09, 0x06, 0x75, 0x08, 0x95, 0x3f, 0x91, 0x83, 0xc0,
+};
+
 void putLe16(Bytes &bytes, std::size_t at, int value)
 {
     const auto bits = std::uint16_t(value); // two's complement, as the pad sends it
@@ -193,6 +214,35 @@ struct Pad
     std::size_t timestamp = 0;     // the sensors' clock
     std::size_t timestampBytes = 0;
     bool signedReports = false; // over Bluetooth: a CRC-32 in the last four bytes
+    // The buttons by name (as printed, and back and north, south, east,
+    // west by position): where from the byte above, and which bit.
+    std::map<std::string, std::pair<std::size_t, std::uint8_t>> named;
+    // The d-pad: a hat in that byte's low nibble, or four buttons.
+    bool dpadAsHat = true;
+    long long periodNs = 4000000;
+    // The Switch Pro pad talks first: a handshake over USB, then
+    // subcommands, each answered, before it sends its full reports.
+    bool switchPro = false;
+};
+
+// The PlayStation pads' buttons, from the byte with the hat.
+const std::map<std::string, std::pair<std::size_t, std::uint8_t>> kPlayStationButtons{
+    {"square", {0, 0x10}}, {"cross", {0, 0x20}}, {"circle", {0, 0x40}}, {"triangle", {0, 0x80}},
+    {"west", {0, 0x10}},   {"south", {0, 0x20}}, {"east", {0, 0x40}},   {"north", {0, 0x80}},
+    {"l1", {1, 0x01}},     {"r1", {1, 0x02}},    {"l2", {1, 0x04}},     {"r2", {1, 0x08}},
+    {"create", {1, 0x10}}, {"share", {1, 0x10}}, {"back", {1, 0x10}},   {"options", {1, 0x20}},
+    {"l3", {1, 0x40}},     {"r3", {1, 0x80}},    {"ps", {2, 0x01}},
+};
+
+// The Switch Pro pad's, from its first button byte: B is the bottom one,
+// X the top one; its d-pad is four buttons of the third byte.
+const std::map<std::string, std::pair<std::size_t, std::uint8_t>> kSwitchProButtons{
+    {"y", {0, 0x01}},       {"x", {0, 0x02}},      {"b", {0, 0x04}},      {"a", {0, 0x08}},
+    {"west", {0, 0x01}},    {"north", {0, 0x02}},  {"south", {0, 0x04}},  {"east", {0, 0x08}},
+    {"r", {0, 0x40}},       {"zr", {0, 0x80}},     {"minus", {1, 0x01}},  {"back", {1, 0x01}},
+    {"plus", {1, 0x02}},    {"rstick", {1, 0x04}}, {"lstick", {1, 0x08}}, {"home", {1, 0x10}},
+    {"capture", {1, 0x20}}, {"down", {2, 0x01}},   {"up", {2, 0x02}},     {"right", {2, 0x04}},
+    {"left", {2, 0x08}},    {"l", {2, 0x40}},      {"zl", {2, 0x80}},
 };
 
 // The DualSense: its report (64 bytes over USB; 78 over Bluetooth, one
@@ -200,19 +250,19 @@ struct Pad
 Pad dualSense(bool bluetooth, std::uint32_t version)
 {
     const std::size_t base = bluetooth ? 2 : 1;
-    Pad pad{bluetooth ? "dualsense-bluetooth" : "dualsense-usb",
-            bluetooth ? "Wireless Controller" : "Sony Interactive Entertainment Wireless Controller",
-            std::uint16_t(bluetooth ? BUS_BLUETOOTH : BUS_USB),
-            0x0ce6,
-            version ? version : (bluetooth ? 0x8100 : 0x8111),
-            bluetooth ? &kDualSenseBluetoothDescriptor : &kDualSenseUsbDescriptor,
-            {},
-            Bytes(bluetooth ? 78 : 64, 0),
-            base + 7,
-            base + 15,
-            base + 27,
-            4,
-            bluetooth};
+    Pad pad;
+    pad.kind = bluetooth ? "dualsense-bluetooth" : "dualsense-usb";
+    pad.name = bluetooth ? "Wireless Controller" : "Sony Interactive Entertainment Wireless Controller";
+    pad.bus = std::uint16_t(bluetooth ? BUS_BLUETOOTH : BUS_USB);
+    pad.product = 0x0ce6;
+    pad.version = version ? version : (bluetooth ? 0x8100 : 0x8111);
+    pad.descriptor = bluetooth ? &kDualSenseBluetoothDescriptor : &kDualSenseUsbDescriptor;
+    pad.untouched = Bytes(bluetooth ? 78 : 64, 0);
+    pad.buttons = base + 7;
+    pad.sensors = base + 15;
+    pad.timestamp = base + 27;
+    pad.timestampBytes = 4;
+    pad.signedReports = bluetooth;
     Bytes pairing = withId(0x09, 20);
     const std::array<std::uint8_t, 6> address{0x5a, 0x44, 0x33, 0x22, 0x11, 0xa8};
     std::copy(address.begin(), address.end(), pairing.begin() + 1);
@@ -223,6 +273,7 @@ Pad dualSense(bool bluetooth, std::uint32_t version)
     if (bluetooth)
         for (auto &[id, data] : pad.features)
             sign(data, 0xa3);
+    pad.named = kPlayStationButtons;
     Bytes &report = pad.untouched;
     report[0] = bluetooth ? 0x31 : 0x01;
     report[base] = report[base + 1] = report[base + 2] = report[base + 3] = 0x80; // sticks centred
@@ -236,19 +287,18 @@ Pad dualSense(bool bluetooth, std::uint32_t version)
 // pad's address (0x81) and its versions (0xa3).
 Pad dualShock4(std::uint32_t version)
 {
-    Pad pad{"dualshock4-usb",
-            "Sony Computer Entertainment Wireless Controller",
-            BUS_USB,
-            0x05c4,
-            version ? version : 0x8111,
-            &kDualShock4UsbDescriptor,
-            {},
-            Bytes(64, 0),
-            5,
-            13,
-            10,
-            2,
-            false};
+    Pad pad;
+    pad.kind = "dualshock4-usb";
+    pad.name = "Sony Computer Entertainment Wireless Controller";
+    pad.bus = BUS_USB;
+    pad.product = 0x05c4;
+    pad.version = version ? version : 0x8111;
+    pad.descriptor = &kDualShock4UsbDescriptor;
+    pad.untouched = Bytes(64, 0);
+    pad.buttons = 5;
+    pad.sensors = 13;
+    pad.timestamp = 10;
+    pad.timestampBytes = 2;
     Bytes address = withId(0x81, 7);
     const std::array<std::uint8_t, 6> bytes{0x5b, 0x44, 0x33, 0x22, 0x11, 0xa8};
     std::copy(bytes.begin(), bytes.end(), address.begin() + 1);
@@ -256,6 +306,7 @@ Pad dualShock4(std::uint32_t version)
     putLe16(versions, 35, 0x0100); // hardware
     putLe16(versions, 41, 0x0100); // firmware
     pad.features = {{0x02, calibration(0x02, 37)}, {0x81, address}, {0xa3, versions}};
+    pad.named = kPlayStationButtons;
     Bytes &report = pad.untouched;
     report[0] = 0x01;
     report[1] = report[2] = report[3] = report[4] = 0x80;
@@ -265,15 +316,105 @@ Pad dualShock4(std::uint32_t version)
     return pad;
 }
 
-// The face buttons and the rest, from the byte with the hat: where and which bit.
-const std::map<std::string, std::pair<std::size_t, std::uint8_t>> kButtons{
-    {"square", {0, 0x10}}, {"cross", {0, 0x20}}, {"circle", {0, 0x40}},  {"triangle", {0, 0x80}},
-    {"l1", {1, 0x01}},     {"r1", {1, 0x02}},    {"l2", {1, 0x04}},      {"r2", {1, 0x08}},
-    {"create", {1, 0x10}}, {"share", {1, 0x10}}, {"options", {1, 0x20}}, {"l3", {1, 0x40}},
-    {"r3", {1, 0x80}},     {"ps", {2, 0x01}},
-};
 const std::map<std::string, std::uint8_t> kHat{
     {"up", 0}, {"right", 2}, {"down", 4}, {"left", 6}, {"none", 8}};
+
+// Two 12-bit values as the Switch pads pack them in three bytes.
+void putPair12(Bytes &bytes, std::size_t at, int first, int second)
+{
+    bytes[at] = std::uint8_t(first & 0xff);
+    bytes[at + 1] = std::uint8_t(((first >> 8) & 0x0f) | ((second & 0x0f) << 4));
+    bytes[at + 2] = std::uint8_t((second >> 4) & 0xff);
+}
+
+// What hid-nintendo reads of the pad's SPI flash: no user calibration
+// (erased, 0xff), the factory's for each stick (centre 2048, 1600 each way;
+// the left stick's is stored above, centre, below, the right's centre,
+// below, above) and for the motion sensors (no range zero: the driver
+// divides by them).
+Bytes switchProFlash(std::uint32_t address, std::size_t size)
+{
+    Bytes data(size, 0xff);
+    if (address == 0x603d && size >= 9) { // left stick
+        putPair12(data, 0, 1600, 1600);
+        putPair12(data, 3, 2048, 2048);
+        putPair12(data, 6, 1600, 1600);
+    } else if (address == 0x6046 && size >= 9) { // right stick
+        putPair12(data, 0, 2048, 2048);
+        putPair12(data, 3, 1600, 1600);
+        putPair12(data, 6, 1600, 1600);
+    } else if (address == 0x6020 && size >= 24) { // accelerometer, then gyro: offsets and scales
+        std::fill(data.begin(), data.begin() + 24, 0);
+        for (std::size_t axis = 0; axis < 3; ++axis) {
+            putLe16(data, 6 + 2 * axis, 16384);
+            putLe16(data, 18 + 2 * axis, 13371);
+        }
+    }
+    return data;
+}
+
+Pad switchPro(std::uint32_t version)
+{
+    Pad pad;
+    pad.kind = "switchpro-usb";
+    pad.name = "Nintendo Co., Ltd. Pro Controller";
+    pad.bus = BUS_USB;
+    pad.product = 0x2009;
+    pad.version = version ? version : 0x0210;
+    pad.descriptor = &kSwitchProUsbDescriptor;
+    pad.untouched = Bytes(64, 0);
+    pad.untouched[0] = 0x30;
+    pad.untouched[2] = 0x91; // battery full, charging over USB
+    putPair12(pad.untouched, 6, 2048, 2048);
+    putPair12(pad.untouched, 9, 2048, 2048);
+    pad.buttons = 3;
+    pad.sensors = 13; // the first of three motion samples
+    pad.timestamp = 1;
+    pad.timestampBytes = 1;
+    pad.named = kSwitchProButtons;
+    pad.dpadAsHat = false;
+    pad.periodNs = 8000000; // over USB, every 8 ms
+    pad.switchPro = true;
+    return pad;
+}
+
+// The Switch Pro pad's answer to what the driver sent: a reply over USB
+// (0x81) to a command (0x80), a subcommand's reply (0x21) to a subcommand
+// (0x01). Empty for what needs none (rumble).
+Bytes switchProAnswer(const std::uint8_t *sent, std::size_t size, const Bytes &report, bool *fullReports)
+{
+    Bytes answer(64, 0);
+    if (size >= 2 && sent[0] == 0x80) {
+        answer[0] = 0x81;
+        answer[1] = sent[1];
+        return answer;
+    }
+    if (size < 11 || sent[0] != 0x01)
+        return {};
+    const std::uint8_t subcommand = sent[10];
+    std::copy(report.begin() + 1, report.begin() + 13, answer.begin() + 1); // timer, buttons, sticks
+    answer[0] = 0x21;
+    answer[12] = 0x00; // no rumble
+    answer[13] = 0x80; // acknowledged
+    answer[14] = subcommand;
+    if (subcommand == 0x02) { // device info: firmware, type (Pro), its address
+        answer[13] = 0x82;
+        const std::array<std::uint8_t, 12> info{0x04, 0x21, 0x03, 0x02, 0x98, 0xb6,
+                                                0xe9, 0x11, 0x22, 0x33, 0x01, 0x01};
+        std::copy(info.begin(), info.end(), answer.begin() + 15);
+    } else if (subcommand == 0x10 && size >= 16) { // SPI flash read: address, size, bytes
+        answer[13] = 0x90;
+        const auto address =
+            std::uint32_t(sent[11] | (sent[12] << 8) | (sent[13] << 16) | (std::uint32_t(sent[14]) << 24));
+        const std::size_t length = std::min<std::size_t>(sent[15], 64 - 20);
+        std::copy(sent + 11, sent + 16, answer.begin() + 15);
+        const Bytes held = switchProFlash(address, length);
+        std::copy(held.begin(), held.end(), answer.begin() + 20);
+    } else if (subcommand == 0x03) { // report mode: 0x30, the full report
+        *fullReports = size > 11 && sent[11] == 0x30;
+    }
+    return answer;
+}
 
 bool send(int uhid, const uhid_event &event)
 {
@@ -298,8 +439,12 @@ int main(int argc, char **argv)
         pad = dualSense(kind == "dualsense-bluetooth", version);
     } else if (kind == "dualshock4-usb") {
         pad = dualShock4(version);
+    } else if (kind == "switchpro-usb") {
+        pad = switchPro(version);
     } else {
-        std::fprintf(stderr, "usage: uhid-pad dualsense-usb|dualsense-bluetooth|dualshock4-usb [VERSION]\n");
+        std::fprintf(
+            stderr,
+            "usage: uhid-pad dualsense-usb|dualsense-bluetooth|dualshock4-usb|switchpro-usb [VERSION]\n");
         return 2;
     }
     const int uhid = ::open("/dev/uhid", O_RDWR | O_CLOEXEC);
@@ -315,7 +460,7 @@ int main(int argc, char **argv)
                   "uhid-pad/%s", pad.kind.c_str());
     create.u.create2.rd_size = std::uint16_t(pad.descriptor->size());
     create.u.create2.bus = pad.bus;
-    create.u.create2.vendor = 0x054c;
+    create.u.create2.vendor = pad.switchPro ? 0x057e : 0x054c;
     create.u.create2.product = pad.product;
     create.u.create2.version = pad.version;
     std::memcpy(create.u.create2.rd_data, pad.descriptor->data(), pad.descriptor->size());
@@ -325,11 +470,13 @@ int main(int argc, char **argv)
     }
 
     Bytes report = pad.untouched;
-    constexpr long long kPeriodNs = 4000000;
     long long next = nowNs();
     unsigned long long sent = 0;
     std::uint32_t clock = 0;
     bool started = false;
+    // The PlayStation pads report from the start, the Switch Pro pad once
+    // told to.
+    bool fullReports = !pad.switchPro;
     std::string pending;
     // The motion sensors never rest: a little noise on each axis, and their
     // clock. A change of a button is reported at once too, so that a press
@@ -342,6 +489,8 @@ int main(int argc, char **argv)
             report[pad.timestamp + i] = std::uint8_t((clock >> (8 * i)) & 0xff);
         if (pad.signedReports)
             sign(report, 0xa1);
+        if (!fullReports)
+            return;
         uhid_event input{};
         input.type = UHID_INPUT2;
         input.u.input2.size = std::uint16_t(report.size());
@@ -376,6 +525,16 @@ int main(int argc, char **argv)
                     std::memcpy(reply.u.get_report_reply.data, found->second.data(), found->second.size());
                 }
                 send(uhid, reply);
+            } else if (event.type == UHID_OUTPUT && pad.switchPro) {
+                const Bytes answer =
+                    switchProAnswer(event.u.output.data, event.u.output.size, report, &fullReports);
+                if (!answer.empty()) {
+                    uhid_event input{};
+                    input.type = UHID_INPUT2;
+                    input.u.input2.size = std::uint16_t(answer.size());
+                    std::memcpy(input.u.input2.data, answer.data(), answer.size());
+                    send(uhid, input);
+                }
             } else if (event.type == UHID_SET_REPORT) {
                 uhid_event reply{};
                 reply.type = UHID_SET_REPORT_REPLY;
@@ -401,24 +560,31 @@ int main(int argc, char **argv)
                 if (verb == "count") {
                     std::printf("reports %llu\n", sent);
                     std::fflush(stdout);
-                } else if ((verb == "press" || verb == "release") && kButtons.count(name)) {
-                    const auto [offset, bit] = kButtons.at(name);
+                } else if ((verb == "press" || verb == "release") && pad.named.count(name)) {
+                    const auto [offset, bit] = pad.named.at(name);
                     std::uint8_t &byte = report[pad.buttons + offset];
                     byte = verb == "press" ? std::uint8_t(byte | bit) : std::uint8_t(byte & ~bit);
                     sendReport();
                 } else if (verb == "dpad" && kHat.count(name)) {
-                    std::uint8_t &byte = report[pad.buttons];
-                    byte = std::uint8_t((byte & 0xf0) | kHat.at(name));
+                    if (pad.dpadAsHat) {
+                        std::uint8_t &byte = report[pad.buttons];
+                        byte = std::uint8_t((byte & 0xf0) | kHat.at(name));
+                    } else {
+                        std::uint8_t &byte = report[pad.buttons + 2];
+                        byte = std::uint8_t(byte & 0xf0);
+                        if (name != "none")
+                            byte = std::uint8_t(byte | pad.named.at(name).second);
+                    }
                     sendReport();
                 }
             }
         }
         if (started && nowNs() >= next) {
             sendReport();
-            next += kPeriodNs;
+            next += pad.periodNs;
             // Fallen far behind (the machine was busy): on from now, not a burst.
-            if (nowNs() - next > 10 * kPeriodNs)
-                next = nowNs() + kPeriodNs;
+            if (nowNs() - next > 10 * pad.periodNs)
+                next = nowNs() + pad.periodNs;
         }
     }
     uhid_event destroy{};
