@@ -163,6 +163,9 @@ void HidPadsTest::eachPadDrivesTheWindowAndNeverWakesIdle()
 
     quiet(Qt::ApplicationActive, device, leastRate);
     quiet(Qt::ApplicationInactive, device, leastRate);
+    // The driver's motion-sensor and touchpad nodes were never taken for
+    // pads of their own.
+    QCOMPARE(pads().padCount(), 1);
     pads().setApplicationState(Qt::ApplicationActive);
     device.stop();
     QTRY_COMPARE_WITH_TIMEOUT(pads().padCount(), 0, 10000);

@@ -46,6 +46,9 @@ struct SdlLibrary;
 // pads, pads SDL reads through hidraw) once a frame, and the plugging in of
 // pads once a second where /dev cannot be watched.
 //
+// Pads the kernel has a driver for (KernelPadMapping's table) are read
+// through that driver's evdev node, not through hidraw, where SDL would
+// have to be pumped once a frame; they are mapped by the driver's codes.
 // Which of these drives the pump now is PumpState's one mode.
 //
 // Several pads act as one: an input is pressed while any pad holds it.
