@@ -61,6 +61,7 @@ private Q_SLOTS:
     void namesStayWholeAsSticksCome();
     void opensWhereASaveCanLand_data();
     void opensWhereASaveCanLand();
+    void pulledWhileShownTheSaveStillNamesTheStick();
 
 private:
     // The sticks mounted now, oldest first: folders made in the test's
@@ -270,6 +271,30 @@ void SaveDialogTest::opensWhereASaveCanLand()
     }
     const auto dialog = openDialog();
     QCOMPARE(QDir::cleanPath(dialog->directory().absolutePath()), QDir::cleanPath(m_dir->filePath(opens)));
+}
+
+// Pulled out while the dialog shows it: once Qt sees the folder unmounted
+// it shows the computer itself (an empty path, stood in for here, as a
+// folder of the test's cannot be unmounted), where "UserSettingsCode" would
+// be /UserSettingsCode. What the dialog would save stays in the stick's
+// folder, which is gone, so the save is refused with the system's reason;
+// never the computer's own disk. The real unmount is on the real-kernel
+// stage (tst_usbsticks).
+void SaveDialogTest::pulledWhileShownTheSaveStillNamesTheStick()
+{
+    mount({u"STICK"_s});
+    const auto dialog = openDialog();
+    auto *volumes = dialog->findChild<framework::RemovableVolumes *>();
+    QVERIFY(volumes);
+    dialog->setDirectory(stick(u"STICK"_s));
+    dialog->selectFile(u"UserSettingsCode"_s);
+    QCOMPARE(dialog->selectedFiles(), QStringList{stick(u"STICK"_s) + u"/UserSettingsCode"_s});
+    mount({});
+    Q_EMIT volumes->changed();
+    dialog->setDirectory(QString());                      // what Qt does once the folder is unmounted
+    QVERIFY(QDir(stick(u"STICK"_s)).removeRecursively()); // as udisks2 removes the mount point then
+    QTRY_COMPARE(dialog->selectedFiles(), QStringList{stick(u"STICK"_s) + u"/UserSettingsCode"_s});
+    QCOMPARE(QDir::cleanPath(dialog->directory().absolutePath()), stick(u"STICK"_s));
 }
 
 QTEST_MAIN(SaveDialogTest)

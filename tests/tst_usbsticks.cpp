@@ -364,12 +364,14 @@ void UsbSticksTest::pulledRightAfterTheSaveTheFileIsWhole()
     QCOMPARE(check(u"stick1"_s), u"whole"_s);
 }
 
-// Pulled out while the dialog shows its folder: the row goes, and the
-// next save opens in home, not in the folder that held the stick.
+// Pulled out while the dialog shows its folder: the row goes, A in the
+// name field reports the folder gone, and the next save opens in home, not
+// in the folder that held the stick.
 void UsbSticksTest::pulledWhileTheDialogShowsItTheNextOpensHome()
 {
     QString mounted;
     QString pulled;
+    QString report;
     QString opened;
     DialogScript script(joined({
         {
@@ -382,7 +384,19 @@ void UsbSticksTest::pulledWhileTheDialogShowsItTheNextOpensHome()
         {
             until([&] { return pulled = host(u"pull stick1"_s), true; }),
             until([] { return !rows().contains(u"PLAYER ONE"_s); }),
-            press(UinputPad::B),
+            // A in the name field: the save is refused with the system's
+            // reason, and the report answered by the pad.
+            press(UinputPad::RightBumper),
+            press(UinputPad::RightBumper),
+            until([] { return focusedName() == u"fileNameEdit"_s; }),
+            press(UinputPad::A),
+            until([&] {
+                auto *shown = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                if (shown && shown->icon() == QMessageBox::Critical)
+                    report = shown->text();
+                return !report.isEmpty();
+            }),
+            press(UinputPad::A),
             until([] { return !QApplication::activeModalWidget(); }),
             press(UinputPad::Start),
             until([&] { return saveDialog() && (opened = saveDialog()->directory().absolutePath(), true); }),
@@ -393,6 +407,8 @@ void UsbSticksTest::pulledWhileTheDialogShowsItTheNextOpensHome()
     run(script);
     QCOMPARE(mounted, u"/media/root/PLAYER ONE"_s);
     QCOMPARE(pulled, u"pulled"_s);
+    QCOMPARE(report, u"Cannot create file %1/UserSettingsCode:\nThe folder %1 cannot be opened: %2"_s.arg(
+                         mounted, qt_error_string(ENOENT)));
     QCOMPARE(opened, QDir::homePath());
 }
 

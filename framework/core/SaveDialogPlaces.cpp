@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QScrollBar>
@@ -34,6 +35,9 @@ SaveDialogPlaces::SaveDialogPlaces(QFileDialog *dialog)
         dialog->setDirectory(QDir::homePath());
     list();
     connect(m_volumes, &RemovableVolumes::changed, this, &SaveDialogPlaces::list);
+    m_shown = QDir::cleanPath(dialog->directory().absolutePath());
+    if (auto *folders = dialog->findChild<QFileSystemModel *>())
+        connect(folders, &QFileSystemModel::rootPathChanged, this, &SaveDialogPlaces::followFolder);
     if (!m_sidebar)
         return; // a dialog of another make: nothing of Qt's to mend
     connect(m_sidebar->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -83,6 +87,26 @@ void SaveDialogPlaces::keepCurrentRow()
     m_sidebar->selectionModel()->setCurrentIndex(m_sidebar->model()->index(found, 0),
                                                  QItemSelectionModel::NoUpdate);
     m_sidebar->viewport()->update();
+}
+
+void SaveDialogPlaces::followFolder(const QString &shown)
+{
+    if (!shown.isEmpty()) {
+        m_shown = shown;
+        return;
+    }
+    // The computer itself, where Qt goes when the folder shown is unmounted
+    // (a stick pulled): no place to save in, and a name typed there would
+    // be a file in the root folder. Back to the folder, once Qt is done.
+    if (m_shown.isEmpty())
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this, gone = m_shown] {
+            if (m_dialog)
+                m_dialog->setDirectory(gone);
+        },
+        Qt::QueuedConnection);
 }
 
 QUrl SaveDialogPlaces::placeOf(int row) const

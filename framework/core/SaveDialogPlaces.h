@@ -32,6 +32,12 @@ class RemovableVolumes;
 // that was a stick that is gone now, Qt would open the folder that held its
 // mount point (the computer's own disk, where a player may not write): it
 // opens in the home folder instead.
+//
+// A folder unmounted while the dialog shows it (a stick pulled) makes Qt
+// show the computer itself, an empty path under which a save would land in
+// the root folder: the dialog never shows that, and stays on the folder
+// that went, so that a save there is refused for the reason the system
+// gives.
 class SaveDialogPlaces : public QObject
 {
     Q_OBJECT
@@ -45,11 +51,13 @@ private:
     void widen();
     void keepCurrentRow();
     QUrl placeOf(int row) const;
+    void followFolder(const QString &shown);
 
     QPointer<QFileDialog> m_dialog;
     QPointer<QListView> m_sidebar;
     RemovableVolumes *m_volumes = nullptr;
-    QUrl m_lastRow; // the place of the row last current
+    QUrl m_lastRow;  // the place of the row last current
+    QString m_shown; // the folder last shown that was there
 };
 
 } // namespace framework
