@@ -132,6 +132,8 @@ private:
     DialogScript::Step press(UinputPad::Button button);
     DialogScript::Step press(UinputPad::Direction direction);
     DialogScript::Step until(std::function<bool()> ready);
+    // Done once the program's report of a failed save is up: its text.
+    static DialogScript::Step reportShown(QString *report);
     // The README's route, in parts: from the name field to the sidebar; a
     // press of Down and the folder it opens; from the sidebar back to the
     // name field, and A there.
@@ -282,6 +284,16 @@ DialogScript::Step UsbSticksTest::until(std::function<bool()> ready)
     return ready;
 }
 
+DialogScript::Step UsbSticksTest::reportShown(QString *report)
+{
+    return [report] {
+        const auto *shown = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (shown && shown->icon() == QMessageBox::Critical)
+            *report = shown->text();
+        return !report->isEmpty();
+    };
+}
+
 std::vector<DialogScript::Step> UsbSticksTest::toTheSidebar()
 {
     return {
@@ -390,12 +402,7 @@ void UsbSticksTest::pulledWhileTheDialogShowsItTheNextOpensHome()
             press(UinputPad::RightBumper),
             until([] { return focusedName() == u"fileNameEdit"_s; }),
             press(UinputPad::A),
-            until([&] {
-                auto *shown = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-                if (shown && shown->icon() == QMessageBox::Critical)
-                    report = shown->text();
-                return !report.isEmpty();
-            }),
+            reportShown(&report),
             press(UinputPad::A),
             until([] { return !QApplication::activeModalWidget(); }),
             press(UinputPad::Start),
@@ -500,12 +507,7 @@ void UsbSticksTest::pulledDuringASaveTheReasonIsShownTheOldFileKept()
             until(questionOnYes),
             until([&] { return scheduled = host(u"pull-in stick1 4"_s), true; }),
             press(UinputPad::A),
-            until([&] {
-                auto *shown = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-                if (shown && shown->icon() == QMessageBox::Critical)
-                    report = shown->text();
-                return !report.isEmpty();
-            }),
+            reportShown(&report),
             press(UinputPad::A),
             until([] { return !QApplication::activeModalWidget(); }),
         },
