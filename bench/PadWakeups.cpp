@@ -109,6 +109,20 @@ std::vector<qint64> latencies(padbinder::Window1 &window, VirtualPad &pad, const
     });
 }
 
+// Whether the pads have found one pad within ms; then the short burst of
+// pumps its arrival set off is let run out.
+bool onePadSettled(framework::SdlGamepads &pads, int ms)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (pads.padCount() != 1 && waited.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    if (pads.padCount() != 1)
+        return false;
+    QTest::qWait(2 * framework::PumpState::kBurstIntervalMs * framework::PumpState::kBurstPumps);
+    return true;
+}
+
 // The keyboard as X has it: a key sent through the XTest extension goes
 // the way a real key does, through the X server to the focused window.
 // Empty where the display is not X, or without libXtst.
@@ -241,15 +255,10 @@ int main(int argc, char **argv)
             return std::fprintf(stderr, "SDL2 did not start again\n"), 1;
         framework::SdlGamepads &pads = *support->pads();
         UinputPad pad;
-        QElapsedTimer waited;
-        waited.start();
         if (!pad.plug())
             return std::fprintf(stderr, "uinput did not make the pad\n"), 1;
-        while (pads.padCount() != 1 && waited.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        if (pads.padCount() != 1)
+        if (!onePadSettled(pads, 5000))
             return std::fprintf(stderr, "the evdev pad was not found\n"), 1;
-        QTest::qWait(2 * framework::PumpState::kBurstIntervalMs * framework::PumpState::kBurstPumps);
         measure("evdev pad: active, untouched", 0);
         report("evdev pad, d-pad right:",
                latencies(*window, [&](bool down) { pad.dpad(UinputPad::Right, down); }));
@@ -270,13 +279,8 @@ int main(int argc, char **argv)
         UhidPadProcess pad;
         if (!pad.start({QStringLiteral("dualsense-bluetooth")}))
             return std::fprintf(stderr, "the uhid DualSense did not start\n"), 1;
-        QElapsedTimer waited;
-        waited.start();
-        while (pads.padCount() != 1 && waited.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        if (pads.padCount() != 1)
+        if (!onePadSettled(pads, 10000))
             return std::fprintf(stderr, "the DualSense was not found\n"), 1;
-        QTest::qWait(2 * framework::PumpState::kBurstIntervalMs * framework::PumpState::kBurstPumps);
         measure("DualSense (uhid, 250 Hz): untouched", 0);
         report("DualSense, d-pad right:",
                latencies(*window, [&](bool down) { pad.tell(down ? "dpad right" : "dpad none"); }));

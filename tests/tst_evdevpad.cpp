@@ -10,13 +10,11 @@
 // and plugged in again still drives the window. Needs /dev/uinput: the
 // real-kernel stage runs it as root (tests/kernel/pads.sh); elsewhere it
 // skips.
-#include "app/GamepadSupport.h"
 #include "framework/controls/PopupMenu.h"
 #include "framework/gamepad/SdlGamepads.h"
-#include "framework/runtime/Runtime.h"
 
 #include "IdleWakeups.h"
-#include "OpenWindow.h"
+#include "PlayerWindow.h"
 #include "UinputPad.h"
 
 #include <QAbstractItemView>
@@ -74,13 +72,11 @@ private Q_SLOTS:
     void pulledWhileAListIsOpenAndPluggedInAgain();
 
 private:
-    framework::SdlGamepads &pads() const { return *m_support->pads(); }
+    framework::SdlGamepads &pads() const { return m_player.pads(); }
     void plugAndWait();
     void tap(UinputPad::Button button);
 
-    std::unique_ptr<framework::Runtime> m_runtime;
-    std::unique_ptr<OpenWindow> m_window;
-    padbinder::GamepadSupport *m_support = nullptr;
+    PlayerWindow m_player;
     UinputPad m_pad;
 };
 
@@ -93,20 +89,14 @@ void EvdevPadTest::initTestCase()
     // was painted into it: a wakeup of the painting's, not the pads'. With no
     // room it keeps nothing and sets no timer.
     QPixmapCache::setCacheLimit(0);
-    m_runtime = std::make_unique<framework::Runtime>(nullptr);
-    m_window = std::make_unique<OpenWindow>();
-    (*m_window)->show();
-    (*m_window)->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window->get()));
-    m_support = new padbinder::GamepadSupport(*m_window->get());
-    QVERIFY2(m_support->pads(), "SDL2 did not start");
+    const QString failed = m_player.open();
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
 }
 
 void EvdevPadTest::cleanupTestCase()
 {
     m_pad.unplug();
-    m_window.reset();
-    m_runtime.reset();
+    m_player.close();
 }
 
 void EvdevPadTest::init()
@@ -114,7 +104,7 @@ void EvdevPadTest::init()
     if (QWidget *open = QApplication::activePopupWidget())
         open->close();
     pads().setApplicationState(Qt::ApplicationActive);
-    (*m_window)->findChild<framework::PopupMenu *>(u"PopupMenu5"_s)->setFocus(Qt::TabFocusReason);
+    m_player.window().findChild<framework::PopupMenu *>(u"PopupMenu5"_s)->setFocus(Qt::TabFocusReason);
 }
 
 void EvdevPadTest::plugAndWait()
@@ -201,7 +191,7 @@ void EvdevPadTest::pulledWhileAListIsOpenAndPluggedInAgain()
 {
     if (pads().padCount() == 0)
         plugAndWait();
-    auto *menu = (*m_window)->findChild<framework::PopupMenu *>(u"PopupMenu5"_s);
+    auto *menu = m_player.window().findChild<framework::PopupMenu *>(u"PopupMenu5"_s);
     tap(UinputPad::A);
     QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget(), 1000);
     const int row = menu->view()->currentIndex().row();

@@ -11,13 +11,11 @@
 // version the pad reports, and the process does not wake in 10 s, active
 // or not, while the pad reports at 60% of its rate at least. Runs on the
 // real-kernel stage (tests/kernel/hid_pads.sh); elsewhere it skips.
-#include "app/GamepadSupport.h"
 #include "framework/controls/PopupMenu.h"
 #include "framework/gamepad/SdlGamepads.h"
-#include "framework/runtime/Runtime.h"
 
 #include "IdleWakeups.h"
-#include "OpenWindow.h"
+#include "PlayerWindow.h"
 #include "UhidPadProcess.h"
 
 #include <QApplication>
@@ -67,12 +65,10 @@ private Q_SLOTS:
     void eachPadDrivesTheWindowAndNeverWakesIdle();
 
 private:
-    framework::SdlGamepads &pads() const { return *m_support->pads(); }
+    framework::SdlGamepads &pads() const { return m_player.pads(); }
     void quiet(Qt::ApplicationState state, UhidPadProcess &pad, double leastRate);
 
-    std::unique_ptr<framework::Runtime> m_runtime;
-    std::unique_ptr<OpenWindow> m_window;
-    padbinder::GamepadSupport *m_support = nullptr;
+    PlayerWindow m_player;
 };
 
 void HidPadsTest::initTestCase()
@@ -82,19 +78,13 @@ void HidPadsTest::initTestCase()
     // Qt's pixmap cache trims itself on a timer after anything was painted
     // into it: a wakeup of the painting's, not the pads'.
     QPixmapCache::setCacheLimit(0);
-    m_runtime = std::make_unique<framework::Runtime>(nullptr);
-    m_window = std::make_unique<OpenWindow>();
-    (*m_window)->show();
-    (*m_window)->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window->get()));
-    m_support = new padbinder::GamepadSupport(*m_window->get());
-    QVERIFY2(m_support->pads(), "SDL2 did not start");
+    const QString failed = m_player.open();
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
 }
 
 void HidPadsTest::cleanupTestCase()
 {
-    m_window.reset();
-    m_runtime.reset();
+    m_player.close();
 }
 
 void HidPadsTest::eachPadDrivesTheWindowAndNeverWakesIdle_data()
@@ -149,14 +139,14 @@ void HidPadsTest::eachPadDrivesTheWindowAndNeverWakesIdle()
     qInfo("the nodes open: %s", qPrintable(nodes.join(u", "_s)));
     QVERIFY2(!nodes.join(u' ').contains(u"hidraw"_s), "the pad is read through hidraw");
 
-    (*m_window)->findChild<framework::PopupMenu *>(u"PopupMenu5"_s)->setFocus(Qt::TabFocusReason);
+    m_player.window().findChild<framework::PopupMenu *>(u"PopupMenu5"_s)->setFocus(Qt::TabFocusReason);
     // Back, and the top face button: Create and Triangle, Minus and X.
     device.tell("press back");
     device.tell("press north");
     device.tell("release north");
     device.tell("release back");
     QTRY_COMPARE_WITH_TIMEOUT(focusedName(), u"PopupMenu8"_s, 2000);
-    (*m_window)->findChild<framework::PopupMenu *>(u"PopupMenu5"_s)->setFocus(Qt::TabFocusReason);
+    m_player.window().findChild<framework::PopupMenu *>(u"PopupMenu5"_s)->setFocus(Qt::TabFocusReason);
     device.tell("dpad right");
     device.tell("dpad none");
     QTRY_COMPARE_WITH_TIMEOUT(focusedName(), u"PopupMenu6"_s, 2000);

@@ -9,13 +9,10 @@
 // folder named by PADBINDER_HOST_REQUESTS). Runs on the real-kernel stage
 // (tests/kernel/usb_sticks.sh); elsewhere it skips.
 #include "DialogScript.h"
-#include "OpenWindow.h"
+#include "PlayerWindow.h"
 #include "UinputPad.h"
 
-#include "app/GamepadSupport.h"
 #include "export/BindSegment.h"
-#include "framework/gamepad/SdlGamepads.h"
-#include "framework/runtime/Runtime.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -144,9 +141,7 @@ private:
     QString check(const QString &stick);
     void run(DialogScript &script);
 
-    std::unique_ptr<framework::Runtime> m_runtime;
-    std::unique_ptr<OpenWindow> m_window;
-    padbinder::GamepadSupport *m_support = nullptr;
+    PlayerWindow m_player;
     UinputPad m_pad;
     QDir m_requests;
     int m_asked = 0;
@@ -158,15 +153,10 @@ void UsbSticksTest::initTestCase()
     if (qEnvironmentVariableIsEmpty("PADBINDER_HOST_REQUESTS") || !UinputPad::available())
         QSKIP("no host to plug sticks in, or no /dev/uinput: run on the real-kernel stage");
     m_requests.setPath(qEnvironmentVariable("PADBINDER_HOST_REQUESTS"));
-    m_runtime = std::make_unique<framework::Runtime>(nullptr);
-    m_window = std::make_unique<OpenWindow>();
-    (*m_window)->show();
-    (*m_window)->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window->get()));
-    m_support = new padbinder::GamepadSupport(*m_window->get());
-    QVERIFY2(m_support->pads(), "SDL2 did not start");
+    const QString failed = m_player.open();
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
     QVERIFY(m_pad.plug());
-    QTRY_COMPARE_WITH_TIMEOUT(m_support->pads()->padCount(), 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_player.pads().padCount(), 1, 30000);
     for (const char *stick : {"stick1 fat32", "stick2 exfat"})
         QCOMPARE(host(u"make %1 PLAYER ONE"_s.arg(QLatin1String(stick))), u"made"_s);
 }
@@ -174,8 +164,7 @@ void UsbSticksTest::initTestCase()
 void UsbSticksTest::cleanupTestCase()
 {
     m_pad.unplug();
-    m_window.reset();
-    m_runtime.reset();
+    m_player.close();
 }
 
 void UsbSticksTest::init()
@@ -184,8 +173,8 @@ void UsbSticksTest::init()
         modal->close();
         QCoreApplication::processEvents();
     }
-    (*m_window)->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window->get()));
+    m_player.window().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&m_player.window()));
     m_presses = 0;
 }
 

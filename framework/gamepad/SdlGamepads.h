@@ -90,7 +90,6 @@ public:
     // The polling timer's interval now; 0 while it is stopped (nothing to
     // poll, the application inactive, or no SDL).
     int pumpInterval() const { return m_pump.isActive() ? m_pump.interval() : 0; }
-    PumpState::Mode pumpMode() const { return m_state.mode(); }
 
     // Reads every event SDL holds. The timer and the wakers call it; tests
     // may too.
@@ -109,8 +108,8 @@ private:
     struct Pad;
     void set(Pad &pad, PadInput input, bool down);
     void moveAxis(Pad &pad, std::uint8_t axis, int value);
-    // A mapping of the pad's own, where its kernel driver lays it out by
-    // the kernel's codes and SDL knows no line for exactly this pad.
+    // A mapping of the pad's own where its kernel driver lays it out by the
+    // kernel's codes, once for each pad of that bus, ids and version.
     void mapByKernelDriver(int deviceIndex);
     void openPad(int deviceIndex);
     void closePad(int instanceId);

@@ -421,6 +421,16 @@ bool send(int uhid, const uhid_event &event)
     return ::write(uhid, &event, sizeof event) == ssize_t(sizeof event);
 }
 
+// An input report, as the pad sends one.
+bool sendInput(int uhid, const Bytes &report)
+{
+    uhid_event input{};
+    input.type = UHID_INPUT2;
+    input.u.input2.size = std::uint16_t(report.size());
+    std::memcpy(input.u.input2.data, report.data(), report.size());
+    return send(uhid, input);
+}
+
 long long nowNs()
 {
     timespec now{};
@@ -491,11 +501,7 @@ int main(int argc, char **argv)
             sign(report, 0xa1);
         if (!fullReports)
             return;
-        uhid_event input{};
-        input.type = UHID_INPUT2;
-        input.u.input2.size = std::uint16_t(report.size());
-        std::memcpy(input.u.input2.data, report.data(), report.size());
-        if (send(uhid, input))
+        if (sendInput(uhid, report))
             ++sent;
     };
     for (;;) {
@@ -528,13 +534,8 @@ int main(int argc, char **argv)
             } else if (event.type == UHID_OUTPUT && pad.switchPro) {
                 const Bytes answer =
                     switchProAnswer(event.u.output.data, event.u.output.size, report, &fullReports);
-                if (!answer.empty()) {
-                    uhid_event input{};
-                    input.type = UHID_INPUT2;
-                    input.u.input2.size = std::uint16_t(answer.size());
-                    std::memcpy(input.u.input2.data, answer.data(), answer.size());
-                    send(uhid, input);
-                }
+                if (!answer.empty())
+                    sendInput(uhid, answer);
             } else if (event.type == UHID_SET_REPORT) {
                 uhid_event reply{};
                 reply.type = UHID_SET_REPORT_REPLY;

@@ -14,16 +14,9 @@ modprobe -a uhid evdev hid_playstation hid_sony hid_nintendo 2>/dev/null
 for driver in playstation sony nintendo; do
     [ -d /sys/bus/hid/drivers/$driver ] || { echo "FAIL: the kernel has no hid-$driver"; exit 1; }
 done
-mkdir -p /tmp/home
-cd /tmp/home || exit 1
-HOME=/tmp/home XDG_RUNTIME_DIR=/tmp/home QT_QPA_PLATFORM=offscreen DBUS_SESSION_BUS_ADDRESS=disabled: \
-    PADBINDER_UHID_PAD="$build/tests/kernel/uhid-pad" "$build/tests/tst_hidpads" >/tmp/hidpads.log 2>&1
+. /job/kernel/qt_test.sh
+qt_test "$build" tst_hidpads PADBINDER_UHID_PAD="$build/tests/kernel/uhid-pad"
 status=$?
-cat /tmp/hidpads.log
-if grep -q '^SKIP' /tmp/hidpads.log; then
-    echo "FAIL: the HID pad test skipped on the real kernel"
-    exit 1
-fi
 if [ "$status" -ne 0 ]; then
     echo "the kernel said:"
     dmesg | grep -i -E 'hid|playstation|input' | tail -n 20 | sed 's/^/    /'

@@ -26,18 +26,9 @@ until udisksctl status >/dev/null 2>&1; do
     [ "$i" -le 120 ] || fail "udisks2 did not answer in 60 s: $(tail -n3 /tmp/udisksd.log)"
     sleep 0.5
 done
-mkdir -p /tmp/home /tmp/home/config
-chmod 700 /tmp/home
-cd /tmp/home || exit 1
-HOME=/tmp/home XDG_CONFIG_HOME=/tmp/home/config XDG_RUNTIME_DIR=/tmp/home QT_QPA_PLATFORM=offscreen \
-    DBUS_SESSION_BUS_ADDRESS=disabled: PADBINDER_HOST_REQUESTS=/out/requests QTEST_FUNCTION_TIMEOUT=600000 \
-    "$build/tests/tst_usbsticks" >/out/sticks.log 2>&1
+. /job/kernel/qt_test.sh
+qt_test "$build" tst_usbsticks PADBINDER_HOST_REQUESTS=/out/requests QTEST_FUNCTION_TIMEOUT=600000
 status=$?
-cat /out/sticks.log
-if grep -q '^SKIP' /out/sticks.log; then
-    echo "FAIL: the USB stick test skipped on the real kernel"
-    exit 1
-fi
 if [ "$status" -ne 0 ]; then
     echo "the disks:"
     ls -l /sys/block /dev/sd* 2>&1 | sed 's/^/    /'
