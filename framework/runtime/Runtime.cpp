@@ -4,6 +4,7 @@
 #include "Runtime.h"
 
 #include "DialogFocusReturn.h"
+#include "FocusRingStyle.h"
 #include "GuiPlatform.h"
 
 #include "framework/controls/Window.h"
@@ -124,6 +125,7 @@ Runtime::Runtime(const char *programPath)
 {
     if (!QCoreApplication::instance())
         startQt(programPath);
+    FocusRingStyle::install();
     m_focusReturn = std::make_unique<DialogFocusReturn>();
 }
 
