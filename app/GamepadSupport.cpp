@@ -4,13 +4,16 @@
 #include "GamepadSupport.h"
 
 #include "framework/controls/BevelButton.h"
+#include "framework/controls/ContentArea.h"
 #include "framework/controls/PopupMenu.h"
 #include "framework/core/ExceptionPolicy.h"
 #include "framework/gamepad/GamepadNavigator.h"
+#include "framework/gamepad/PadLegend.h"
 #include "framework/gamepad/SdlGamepads.h"
 #include "window/Window1.h"
 
 #include <QEvent>
+#include <QLabel>
 #include <QTimer>
 #include <QWindow>
 
@@ -88,6 +91,18 @@ GamepadSupport::GamepadSupport(Window1 &window, framework::SdlGamepads::Wakers w
     connect(pads, &framework::SdlGamepads::pressed, navigator, &framework::GamepadNavigator::press);
     connect(pads, &framework::SdlGamepads::released, navigator, &framework::GamepadNavigator::release);
     connect(pads, &framework::SdlGamepads::releasedAll, navigator, &framework::GamepadNavigator::releaseAll);
+
+    // What the pad's buttons do, in white as the captions, in the window's
+    // free corner: shown only while a pad is there.
+    auto *legend = new QLabel(&window.contentArea());
+    legend->setObjectName(QStringLiteral("padLegend"));
+    legend->setGeometry(Window1::kFreeLowerLeft);
+    legend->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    QPalette palette = legend->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    legend->setPalette(palette);
+    legend->hide();
+    new framework::PadLegend(*pads, *legend, this);
 }
 
 void GamepadSupport::startAfterFirstFrame(Window1 &window)

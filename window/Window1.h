@@ -6,6 +6,8 @@
 #include "framework/controls/Window.h"
 #include "framework/gamepad/PadInput.h"
 
+#include <QRect>
+
 #include <functional>
 #include <memory>
 
@@ -34,6 +36,9 @@ public:
     };
 
     static inline const QString kFullClassName = QStringLiteral("Window1.Window1");
+    // Free for what the window shows besides its controls: below the
+    // picture, left of Submit, in the content area's coordinates.
+    static constexpr QRect kFreeLowerLeft{10, 360, 205, 133};
 
     explicit Window1(Wiring wiring);
 

@@ -46,7 +46,8 @@ struct SdlLibrary
     decltype(&SDL_JoystickGetDeviceGUID) deviceGuid = nullptr;
     decltype(&SDL_JoystickGetGUIDString) guidString = nullptr;
     decltype(&SDL_GameControllerAddMapping) addMapping = nullptr;
-    bool mapsPads = false; // the four above resolved
+    bool mapsPads = false;                               // the four above resolved
+    decltype(&SDL_GameControllerGetType) type = nullptr; // SDL 2.0.12 and later
 
     template<typename Function> bool resolve(Function &function, const char *name)
     {
@@ -67,6 +68,8 @@ struct SdlLibrary
             return false;
         // Without it (before SDL 2.24) every pad is polled.
         resolve(path, "SDL_GameControllerPath");
+        // Without it, every pad's buttons are named as an Xbox pad's.
+        resolve(type, "SDL_GameControllerGetType");
         // Without these, SDL's own mappings only.
         mapsPads = resolve(pathForIndex, "SDL_JoystickPathForIndex")
                    && resolve(deviceGuid, "SDL_JoystickGetDeviceGUID")
@@ -78,6 +81,8 @@ struct SdlLibrary
 
 struct SdlGamepads::Pad
 {
+    int id = -1; // SDL's instance id
+    PadFamily family = PadFamily::Other;
     SDL_GameController *controller = nullptr;
     std::bitset<kPadInputCount> held;
     std::unique_ptr<QSocketNotifier> waker; // none: polled
@@ -129,6 +134,28 @@ constexpr std::array<std::pair<SDL_GameControllerButton, PadInput>, 14> kButtons
     {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadInput::DpadLeft},
     {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadInput::DpadRight},
 }};
+
+// SDL's kinds of pad by how their buttons are printed; the rest print an
+// Xbox pad's names, or none SDL knows.
+constexpr std::array<std::pair<SDL_GameControllerType, PadFamily>, 9> kFamilies{{
+    {SDL_CONTROLLER_TYPE_XBOX360, PadFamily::Xbox360},
+    {SDL_CONTROLLER_TYPE_XBOXONE, PadFamily::Xbox},
+    {SDL_CONTROLLER_TYPE_PS3, PadFamily::PlayStation3},
+    {SDL_CONTROLLER_TYPE_PS4, PadFamily::PlayStation4},
+    {SDL_CONTROLLER_TYPE_PS5, PadFamily::PlayStation5},
+    {SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_PRO, PadFamily::Switch},
+    {SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_LEFT, PadFamily::Switch},
+    {SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_RIGHT, PadFamily::Switch},
+    {SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_PAIR, PadFamily::Switch},
+}};
+
+PadFamily familyOf(SDL_GameControllerType type)
+{
+    for (const auto &[sdlType, family] : kFamilies)
+        if (sdlType == type)
+            return family;
+    return PadFamily::Other;
+}
 
 bool buttonInput(Uint8 button, PadInput *input)
 {
@@ -344,6 +371,7 @@ void SdlGamepads::restartForInputFolder()
     m_waitingForInputFolder = false;
     watch(m_hotPlug, m_wakers.forHotPlug());
     closeAllPads();
+    Q_EMIT padsChanged();
     if (m_heldOnAnyPad.any()) {
         m_heldOnAnyPad.reset();
         Q_EMIT releasedAll();
@@ -398,6 +426,12 @@ void SdlGamepads::set(Pad &pad, PadInput input, bool down)
     if (pad.held[bit] == down)
         return;
     pad.held[bit] = down;
+    if (down && pad.id != m_lastUsed) {
+        const PadFamily before = family();
+        m_lastUsed = pad.id;
+        if (family() != before)
+            Q_EMIT padsChanged();
+    }
     bool anyPad = false;
     for (const auto &[id, other] : m_pads)
         anyPad = anyPad || other->held[bit];
@@ -453,12 +487,15 @@ void SdlGamepads::openPad(int deviceIndex)
         return;
     }
     auto pad = std::make_unique<Pad>();
+    pad->id = id;
     pad->controller = controller;
+    pad->family = m_sdl->type ? familyOf(m_sdl->type(controller)) : PadFamily::Other;
     if (m_wakers.forPad) {
         const char *node = m_sdl->path ? m_sdl->path(controller) : nullptr;
         watch(pad->waker, m_wakers.forPad(node ? QByteArray(node) : QByteArray()));
     }
     m_pads.emplace(id, std::move(pad));
+    Q_EMIT padsChanged();
 }
 
 void SdlGamepads::closePad(int instanceId)
@@ -471,6 +508,16 @@ void SdlGamepads::closePad(int instanceId)
     closeWaker(found->second->waker);
     m_sdl->close(found->second->controller);
     m_pads.erase(found);
+    Q_EMIT padsChanged();
+}
+
+PadFamily SdlGamepads::family() const
+{
+    if (m_pads.empty())
+        return PadFamily::Other;
+    const auto used = m_pads.find(m_lastUsed);
+    // SDL's instance ids only grow: the last in the map came last.
+    return (used != m_pads.end() ? used->second : m_pads.rbegin()->second)->family;
 }
 
 void SdlGamepads::setApplicationState(Qt::ApplicationState state)

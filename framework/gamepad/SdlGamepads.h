@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "ButtonNames.h"
 #include "PadInput.h"
 #include "PumpState.h"
 
@@ -87,6 +88,9 @@ public:
     // says nothing (it keeps no log).
     bool start();
     int padCount() const { return int(m_pads.size()); }
+    // The kind of the pad used last, else of the one connected last (Other
+    // with no pad, or where SDL cannot tell).
+    PadFamily family() const;
     // The polling timer's interval now; 0 while it is stopped (nothing to
     // poll, the application inactive, or no SDL).
     int pumpInterval() const { return m_pump.isActive() ? m_pump.interval() : 0; }
@@ -103,6 +107,8 @@ Q_SIGNALS:
     void released(framework::PadInput input);
     // Everything let go at once: the application went inactive.
     void releasedAll();
+    // A pad came or went, or one of another kind than the last was used.
+    void padsChanged();
 
 private:
     struct Pad;
@@ -131,6 +137,7 @@ private:
     PumpState m_state;
     QSet<QByteArray> m_mapped;            // the GUIDs given a mapping of the kernel's codes
     bool m_waitingForInputFolder = false; // /dev/input not made yet
+    int m_lastUsed = -1;                  // the instance id of the pad that pressed last
 };
 
 } // namespace framework
