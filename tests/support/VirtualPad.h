@@ -5,12 +5,13 @@
 
 #include <SDL2/SDL.h>
 
-// A pad that exists only inside this process, as SDL makes it.
+// A pad that exists only inside this process, as SDL makes it; with a
+// vendor and product, SDL takes it for that pad (its kind, its name).
 class VirtualPad
 {
 public:
-    VirtualPad()
-        : m_joystick(attach())
+    explicit VirtualPad(Uint16 vendor = 0, Uint16 product = 0)
+        : m_joystick(attach(vendor, product))
         , m_id(m_joystick ? SDL_JoystickInstanceID(m_joystick) : -1)
     { }
     ~VirtualPad() { unplug(); }
@@ -41,10 +42,12 @@ public:
     }
 
 private:
-    static SDL_Joystick *attach()
+    static SDL_Joystick *attach(Uint16 vendor, Uint16 product)
     {
         SDL_VirtualJoystickDesc desc{};
         desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.vendor_id = vendor;
+        desc.product_id = product;
         desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
         desc.naxes = SDL_CONTROLLER_AXIS_MAX;
         desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
