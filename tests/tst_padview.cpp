@@ -68,10 +68,11 @@ double contrast(QRgb one, QRgb other)
 // What the X server shows there: the screen as a player sees it.
 QImage grabScreen(const QRect &rect)
 {
-    return QGuiApplication::primaryScreen()
-        ->grabWindow(0, rect.x(), rect.y(), rect.width(), rect.height())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
+    const QPixmap grab =
+        QGuiApplication::primaryScreen()->grabWindow(0, rect.x(), rect.y(), rect.width(), rect.height());
+    QImage image = grab.toImage().convertToFormat(QImage::Format_RGB32);
+    image.setDevicePixelRatio(grab.devicePixelRatio());
+    return image;
 }
 
 QRect onScreen(const QWidget *widget, QRect rect)
@@ -101,11 +102,14 @@ struct Measure
     }
 };
 
-int perimeterArea(QSize size)
+// In device pixels, as the screen is grabbed: a 2 px thickness in
+// device-independent pixels.
+int perimeterArea(QSize size, qreal ratio)
 {
-    const int thickness = 2;
-    const int inner = std::max(0, size.width() - 2 * thickness) * std::max(0, size.height() - 2 * thickness);
-    return size.width() * size.height() - inner;
+    const int width = qRound(size.width() * ratio);
+    const int height = qRound(size.height() * ratio);
+    const int thickness = qRound(2 * ratio);
+    return width * height - std::max(0, width - 2 * thickness) * std::max(0, height - 2 * thickness);
 }
 
 int changedAtThreeToOne(const QImage &before, const QImage &after)
@@ -126,17 +130,31 @@ QRect around(const QRect &part, const QWidget *window)
     return part.adjusted(-5, -5, 5, 5).intersected(onScreen(window, window->rect()));
 }
 
-// Grabs the part's surroundings until they differ from `before` as much
-// as the measure asks, for at most 3 s: the indicator is painted by the
-// event loop, after the move. What it saw last, when it never did.
-Measure waitForIndicator(const QString &part, QSize size, const QRect &region, const QImage &before)
+// Where `region` lies in a grab of `frame` (both on screen, in
+// device-independent pixels), in the grab's device pixels.
+QRect within(const QRect &frame, const QRect &region, qreal ratio)
 {
-    Measure measure{part, 0, perimeterArea(size)};
+    const QRect offset = region.translated(-frame.topLeft());
+    return {qRound(offset.x() * ratio), qRound(offset.y() * ratio), qRound(offset.width() * ratio),
+            qRound(offset.height() * ratio)};
+}
+
+// Grabs `frame` until its `region` (the part and around it) differs from
+// the same region of `before` (a grab of `frame`) as much as the measure
+// asks, for at most 3 s: the indicator is painted by the event loop, after
+// the move. What it saw last, when it never did.
+Measure waitForIndicator(const QString &part, QSize size, const QRect &region, const QRect &frame,
+                         const QImage &before)
+{
+    const qreal ratio = before.devicePixelRatio();
+    const QRect inGrab = within(frame, region, ratio);
+    const QImage was = before.copy(inGrab);
+    Measure measure{part, 0, perimeterArea(size, ratio)};
     QElapsedTimer clock;
     clock.start();
     do {
         QTest::qWait(20);
-        measure.changed = changedAtThreeToOne(before, grabScreen(region));
+        measure.changed = changedAtThreeToOne(was, grabScreen(frame).copy(inGrab));
     } while (!measure.met() && clock.elapsed() < 3000);
     return measure;
 }
@@ -281,14 +299,13 @@ Measure PadViewTest::moveAndMeasure(const std::function<void()> &move)
         return {u"(the focus stayed on %1)"_s.arg(focusedName())};
     QWidget *part = focused();
     const QRect region = around(onScreen(part, part->rect()), window);
-    Measure measure = waitForIndicator(describe(part), part->size(), region,
-                                       before.copy(region.translated(-windowRect.topLeft())));
+    Measure measure = waitForIndicator(describe(part), part->size(), region, windowRect, before);
     // A list reached shows which of its rows is current, too.
     if (auto *view = qobject_cast<QAbstractItemView *>(part); view && view->currentIndex().isValid()) {
         const QRect row = view->visualRect(view->currentIndex());
         const QRect rowRegion = onScreen(view->viewport(), row).intersected(region);
         keep(waitForIndicator(u"its row \"%1\""_s.arg(view->currentIndex().data().toString()), row.size(),
-                              rowRegion, before.copy(rowRegion.translated(-windowRect.topLeft()))));
+                              rowRegion, windowRect, before));
     }
     return measure;
 }
@@ -307,7 +324,7 @@ Measure PadViewTest::moveAndMeasureRow(QAbstractItemView *view, const std::funct
     const QRect region = onScreen(view->viewport(), row).intersected(onScreen(window, window->rect()));
     return waitForIndicator(
         u"the row \"%1\" of %2"_s.arg(view->currentIndex().data().toString(), describe(view)), row.size(),
-        region, before.copy(region.translated(-windowRect.topLeft())));
+        region, windowRect, before);
 }
 
 Measure PadViewTest::measureFocusedNow()
@@ -321,7 +338,7 @@ Measure PadViewTest::measureFocusedNow()
     window->repaint();
     const QImage unfocused = grabScreen(region);
     part->setFocus(Qt::OtherFocusReason);
-    return waitForIndicator(describe(part), part->size(), region, unfocused);
+    return waitForIndicator(describe(part), part->size(), region, region, unfocused);
 }
 
 void PadViewTest::run(DialogScript &script)

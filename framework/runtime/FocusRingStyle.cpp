@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFocusFrame>
+#include <QMargins>
 #include <QPainter>
 #include <QStyleOption>
 
@@ -28,20 +29,25 @@ bool isRing(const QStyleOption *option, const QWidget *widget)
 
 struct Band
 {
-    int width;
+    QMargins widths; // on each side
     const QColor &colour;
 };
+
+Band band(int width, const QColor &colour)
+{
+    return {QMargins(width, width, width, width), colour};
+}
 
 // Bands from the rectangle's edge inwards.
 void paintBands(QPainter *painter, QRect rect, std::initializer_list<Band> bands)
 {
     for (const Band &band : bands) {
-        const int width = band.width;
-        const QRect inner = rect.adjusted(width, width, -width, -width);
-        painter->fillRect(QRect(rect.left(), rect.top(), rect.width(), width), band.colour);
-        painter->fillRect(QRect(rect.left(), inner.bottom() + 1, rect.width(), width), band.colour);
-        painter->fillRect(QRect(rect.left(), inner.top(), width, inner.height()), band.colour);
-        painter->fillRect(QRect(inner.right() + 1, inner.top(), width, inner.height()), band.colour);
+        const QMargins &width = band.widths;
+        const QRect inner = rect.marginsRemoved(width);
+        painter->fillRect(QRect(rect.left(), rect.top(), rect.width(), width.top()), band.colour);
+        painter->fillRect(QRect(rect.left(), inner.bottom() + 1, rect.width(), width.bottom()), band.colour);
+        painter->fillRect(QRect(rect.left(), inner.top(), width.left(), inner.height()), band.colour);
+        painter->fillRect(QRect(inner.right() + 1, inner.top(), width.right(), inner.height()), band.colour);
         rect = inner;
     }
 }
@@ -99,7 +105,7 @@ void FocusRingStyle::drawControl(ControlElement element, const QStyleOption *opt
                                  const QWidget *widget) const
 {
     if (element == CE_FocusFrame) {
-        paintBands(painter, option->rect, {{kOutline, kDark}, {kBand, kLight}, {kBand, kDark}});
+        paintBands(painter, option->rect, {band(kOutline, kDark), band(kBand, kLight), band(kBand, kDark)});
         return;
     }
     QProxyStyle::drawControl(element, option, painter, widget);
@@ -118,11 +124,12 @@ void FocusRingStyle::drawPrimitive(PrimitiveElement element, const QStyleOption 
                                    const QWidget *widget) const
 {
     // The current row of a focused list: which row A or Return opens. The
-    // list has its ring; the row gets thinner bands, within its height,
-    // dark first, which stands out from a row's white and its selection's
-    // blue alike.
+    // list has its ring; the row gets one within its height, dark (which
+    // stands out from a row's white and its selection's blue alike), thin
+    // above and below the text and wider beside it, and a light line
+    // inside it for a dark palette.
     if (element == PE_FrameFocusRect && isFor<QAbstractItemView>(option, widget)) {
-        paintBands(painter, option->rect, {{2, kDark}, {1, kLight}});
+        paintBands(painter, option->rect, {{QMargins(4, 2, 4, 2), kDark}, band(1, kLight)});
         return;
     }
     QProxyStyle::drawPrimitive(element, option, painter, widget);
