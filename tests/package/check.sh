@@ -7,6 +7,8 @@
 #   check.sh lintian BUILD_DIR            the .deb: no lintian error or warning
 #   check.sh hardening BUILD_DIR          the shipped program's hardening
 #   check.sh reproducible SOURCE_DIR      two builds from two clones, byte for byte
+#   check.sh runpath DIR                  no ELF file under DIR searches the
+#                                         current folder for its libraries
 set -euo pipefail
 mode="$1"
 dir="$2"
@@ -24,7 +26,42 @@ package() {
     ls "$2"/padbinder_*.deb
 }
 
+is_elf() { [ "$(head -c 4 "$1" 2>/dev/null | od -An -c | tr -d ' ')" = 177ELF ]; }
+
+# runpath_findings DIR: each ELF file under DIR whose RUNPATH or RPATH has
+# an entry the loader takes relative to the current folder (an empty one,
+# or one that is neither absolute nor $ORIGIN-relative), with that entry.
+runpath_findings() {
+    local file entry entries
+    while IFS= read -r -d '' file; do
+        is_elf "$file" || continue
+        entries="$(readelf -d "$file" 2>/dev/null | sed -n 's/.*(\(RUNPATH\|RPATH\)).*\[\(.*\)\]$/\2/p')"
+        [ -n "$(readelf -d "$file" 2>/dev/null | grep -E '\((RUNPATH|RPATH)\)')" ] || continue
+        # An empty list, a leading, trailing or doubled colon: an empty entry.
+        case ":$entries:" in *::*) echo "$file: [$entries] (an empty entry)"; continue ;; esac
+        local IFS=:
+        for entry in $entries; do
+            case "$entry" in /* | '$ORIGIN' | '$ORIGIN/'*) ;; *) echo "$file: [$entries] ($entry)" ;; esac
+        done
+    done < <(find "$1" -type f -print0)
+}
+
 case "$mode" in
+runpath)
+    findings="$(runpath_findings "$dir")"
+    [ -z "$findings" ] || fail "libraries searched for in the current folder:"$'\n'"$findings"
+    echo "ok: no ELF file under $dir searches the current folder"
+    # A planted finding must be found: a copy of a file given an empty entry.
+    probe=""
+    while IFS= read -r -d '' file; do
+        is_elf "$file" && { probe="$file"; break; }
+    done < <(find "$dir" -type f -print0)
+    if [ -n "$probe" ] && command -v patchelf >/dev/null; then
+        mkdir -p "$work/plant" && cp "$probe" "$work/plant/" && patchelf --set-rpath ':' "$work/plant/$(basename "$probe")"
+        [ -n "$(runpath_findings "$work/plant")" ] || fail "a planted empty entry was not found"
+        echo "ok: a planted empty entry is found"
+    fi
+    ;;
 licences)
     cd "$dir"
     reuse lint >"$work/reuse" 2>&1 || { cat "$work/reuse"; fail "reuse lint found files without a known licence"; }
