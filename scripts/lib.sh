@@ -13,6 +13,11 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # swap Qt's own dialogs for GTK's.
 BUILD_PACKAGES=(qt6-base-dev qt6-wayland libsdl2-dev libattr1-dev libacl1-dev libxcb1-dev cmake make g++ pkg-config)
 
+# What scripts/bundle puts in the Linux bundle besides the build, and
+# patchelf, which gives each file its search path.
+BUNDLE_PACKAGES=(patchelf binutils file shared-mime-info fonts-dejavu-core qt6-translations-l10n libsdl2-2.0-0
+                 libattr1 libacl1)
+
 missing_packages() {
     local pkg
     for pkg in "$@"; do
