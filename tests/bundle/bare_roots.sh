@@ -169,12 +169,13 @@ player_run bookworm
 player_run trixie
 
 # Natively on Wayland, in a headless Weston of this machine's: the
-# program's window made as an xdg-shell toplevel, with the bundle's plugins.
+# program's window made as an xdg-shell toplevel, with the bundle's plugins;
+# in German, which Qt's own dialogs then speak.
 start_weston
 chmod 755 "$XDG_RUNTIME_DIR" && chmod 777 "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY"
 mkdir -p "$WORK/run-wayland/upper/tmp/run-1000"
 chown 1000:1000 "$WORK/run-wayland/upper/tmp/run-1000" && chmod 700 "$WORK/run-wayland/upper/tmp/run-1000"
-WAYLAND_FOLDER="$XDG_RUNTIME_DIR" in_root bookworm run-wayland env -i HOME=/home/player PATH=/usr/bin:/bin \
+WAYLAND_FOLDER="$XDG_RUNTIME_DIR" in_root bookworm run-wayland env -i HOME=/home/player PATH=/usr/bin:/bin LANG=de_DE.UTF-8 \
     XDG_RUNTIME_DIR=/tmp/run-1000 WAYLAND_DISPLAY="/run/wayland/$WAYLAND_DISPLAY" "$place/$name/padbinder" \
     >"$WORK/wayland.out" 2>"$WORK/wayland.err" &
 APP_PID=$!
@@ -184,6 +185,9 @@ poll 20 maps_hold "$pid" "$place/$name/plugins/wayland-shell-integration/libxdg-
     || fail "wayland: no xdg-shell window: $(cat "$WORK/wayland.err")"
 maps_hold "$pid" "$place/$name/plugins/platforms/libqwayland-generic.so" || fail "wayland: not Qt's Wayland platform"
 pass "bookworm on Wayland: the window made through the bundle's Wayland plugins"
+# In a German session, Qt's own texts in German: the bundle's translations.
+poll 10 maps_hold "$pid" "$place/$name/translations/qtbase_de.qm" || fail "wayland: Qt's German translation not loaded"
+pass "bookworm, in German: Qt's translations from the bundle"
 kill "$pid"
 wait "$APP_PID" 2>/dev/null || true
 APP_PID=""
