@@ -8,9 +8,12 @@
 # an LD_LIBRARY_PATH that holds an older C++ runtime, as Steam's can. The
 # window shows, the bind file is saved by keyboard through the dialog, the
 # program ends with status 0, and it mapped nothing from the root but
-# glibc's own files, libudev and the C++ runtime. In a root whose glibc is
-# too old (bullseye's 2.31) the launcher says so in one line and ends with
-# status 1. Every ELF file needs glibc 2.35 at most (the fallbacks aside).
+# glibc's own files, libudev and the C++ runtime. The player adds it to the
+# menu and takes it out again; on a headless Weston, in German, its window
+# and Qt's translations come from the bundle. In a root whose glibc is too
+# old (bullseye's 2.31) the launcher says so in one line and ends with
+# status 1. Every ELF file needs glibc 2.35 at most (the fallbacks aside),
+# and none searches the current folder for its libraries.
 # Usage: bare_roots.sh BUILD_DIR
 #
 # The roots are made once and kept outside the clone, in
@@ -167,6 +170,37 @@ done
 start_display
 player_run bookworm
 player_run trixie
+
+# The menu entry, added and taken out again by the player, no root: its
+# Exec line names the launcher, read back as desktop entries are read.
+in_root bookworm run-bookworm /bin/sh -c 'HOME=/home/player "$1/add-to-menu"' sh "$place/$name" >"$WORK/menu.out" 2>&1 \
+    || fail "add-to-menu: $(cat "$WORK/menu.out")"
+entry="$WORK/run-bookworm/upper/home/player/.local/share/applications/io.github.padbinder.desktop"
+icon="$WORK/run-bookworm/upper/home/player/.local/share/icons/hicolor/256x256/apps/io.github.padbinder.png"
+[ -f "$entry" ] && [ -f "$icon" ] || fail "add-to-menu made no entry or no icon: $(cat "$WORK/menu.out")"
+desktop-file-validate "$entry" || fail "the menu entry is not valid"
+exec_line="$(python3 - "$entry" <<'PY'
+import sys
+# The desktop entry specification: string escapes first, then the quoted
+# argument's own.
+value = next(l for l in open(sys.argv[1]) if l.startswith("Exec="))[5:].rstrip("\n")
+value = value.replace("\\\\", "\x00").replace("\\s", " ").replace("\x00", "\\")
+assert value.startswith('"') and value.endswith('"'), value
+out, i, inner = [], 0, value[1:-1]
+while i < len(inner):
+    if inner[i] == "\\" and i + 1 < len(inner) and inner[i + 1] in '"`$\\':
+        i += 1
+    out.append(inner[i])
+    i += 1
+print("".join(out).replace("%%", "%"))
+PY
+)"
+[ "$exec_line" = "$place/$name/padbinder" ] || fail "the menu entry starts \"$exec_line\""
+pass "add-to-menu: a valid entry in ~/.local/share starting \"$exec_line\", and the icon"
+in_root bookworm run-bookworm /bin/sh -c 'HOME=/home/player "$1/remove-from-menu"' sh "$place/$name" >"$WORK/menu.out" 2>&1 \
+    || fail "remove-from-menu: $(cat "$WORK/menu.out")"
+[ ! -e "$entry" ] && [ ! -e "$icon" ] || fail "remove-from-menu left the entry or the icon"
+pass "remove-from-menu: entry and icon gone"
 
 # Natively on Wayland, in a headless Weston of this machine's: the
 # program's window made as an xdg-shell toplevel, with the bundle's plugins;
