@@ -5,6 +5,7 @@
 // through the program's own pad support, as a player's pad would.
 #include "DialogScript.h"
 #include "OpenWindow.h"
+#include "PlayerFolders.h"
 #include "VirtualPad.h"
 
 #include "app/GamepadSupport.h"
@@ -120,28 +121,17 @@ private:
     // Presses counted from Start on, each once the save dialog is up.
     DialogScript::Step pressInDialog(SDL_GameControllerButton button, int *presses);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    // The removable volumes the dialog lists: those mounted in the test's
-    // own media folder, and the extra lines of the mount table a case adds.
-    std::unique_ptr<framework::Platform::StandIn> m_volumes;
+    // The player's folders and the removable volumes the dialog lists:
+    // those mounted in the test's own media folder, and the extra lines of
+    // the mount table a case adds.
+    std::unique_ptr<PlayerFolders> m_folders;
     QByteArray m_extraMounts;
 };
 
 void GamepadTest::initTestCase()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    // The save dialog's own settings, and the folder it opens at.
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir->filePath(u"config"_s)));
-    // The home folder the dialog's sidebar offers, kept apart too.
-    QVERIFY(QDir(m_dir->path()).mkpath(u"home"_s));
-    qputenv("HOME", QFile::encodeName(m_dir->filePath(u"home"_s)));
-    // The sticks too: none of the machine's own is listed or touched.
-    QVERIFY(QDir(m_dir->path()).mkpath(u"media"_s));
-    m_volumes = std::make_unique<framework::Platform::StandIn>([this](framework::Platform &services) {
-        services.removableRoots = [this] { return QStringList{m_dir->filePath(u"media"_s)}; };
-        services.mountTable = [this, real = services.mountTable] { return real() + m_extraMounts; };
-    });
+    m_folders = std::make_unique<PlayerFolders>([this] { return m_extraMounts; });
+    QVERIFY(m_folders->isValid());
     m_runtime = std::make_unique<framework::Runtime>(nullptr);
     m_window = std::make_unique<OpenWindow>();
     (*m_window)->show();
@@ -161,7 +151,7 @@ void GamepadTest::cleanupTestCase()
     m_pad.reset();
     m_window.reset(); // the pads close and SDL shuts down with the window
     m_runtime.reset();
-    m_volumes.reset();
+    m_folders.reset();
 }
 
 void GamepadTest::init()
@@ -176,9 +166,9 @@ void GamepadTest::init()
         open->close();
     for (auto *menu : (*m_window)->findChildren<framework::PopupMenu *>())
         menu->setCurrentIndex(0);
-    QDir::setCurrent(m_dir->path());
+    QDir::setCurrent(m_folders->path());
     // The save dialog opens where the last one stood: here.
-    QFileDialog().setDirectory(m_dir->path());
+    QFileDialog().setDirectory(m_folders->path());
     m_extraMounts.clear();
     (*m_window)->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window->get()));
@@ -406,7 +396,7 @@ void GamepadTest::pickFromAList()
 
 void GamepadTest::wholeTaskByPadAlone()
 {
-    const QString target = m_dir->filePath(u"UserSettingsCode"_s);
+    const QString target = m_folders->filePath(u"UserSettingsCode"_s);
     QFile::remove(target);
 
     // Pick two actions: Back+X finds X's drop-down, A opens, down, A.
@@ -438,7 +428,7 @@ void GamepadTest::wholeTaskByPadAlone()
         [] { return !QApplication::activeModalWidget(); },
     };
     run(script);
-    QCOMPARE(folder, QDir(m_dir->path()).canonicalPath());
+    QCOMPARE(folder, QDir(m_folders->path()).canonicalPath());
 
     QFile saved(target);
     QVERIFY(saved.open(QIODevice::ReadOnly));
@@ -447,14 +437,14 @@ void GamepadTest::wholeTaskByPadAlone()
 
 void GamepadTest::startThenBWritesNothing()
 {
-    const QStringList before = QDir(m_dir->path()).entryList(QDir::Files);
+    const QStringList before = QDir(m_folders->path()).entryList(QDir::Files);
     DialogScript script{
         [&] { return tap(*m_pad, SDL_CONTROLLER_BUTTON_START), true; },
         tapIn<QFileDialog>(SDL_CONTROLLER_BUTTON_B),
         [] { return !QApplication::activeModalWidget(); },
     };
     run(script);
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), before);
+    QCOMPARE(QDir(m_folders->path()).entryList(QDir::Files), before);
 }
 
 void GamepadTest::aPressesWhatHasTheFocusInTheSaveDialog_data()
@@ -477,13 +467,13 @@ void GamepadTest::aPressesWhatHasTheFocusInTheSaveDialog()
     QFETCH(QString, part);
     QFETCH(QString, folder);
     QFETCH(bool, saved);
-    const QString target = m_dir->filePath(u"UserSettingsCode"_s);
+    const QString target = m_folders->filePath(u"UserSettingsCode"_s);
     QFile::remove(target);
-    QVERIFY(QDir(m_dir->path()).mkpath(u"sub"_s));
+    QVERIFY(QDir(m_folders->path()).mkpath(u"sub"_s));
     const QString home = QDir::homePath();
     QFile::remove(home + u"/UserSettingsCode"_s);
-    const QString expected = folder == u"parent"_s ? QFileInfo(m_dir->path()).canonicalPath()
-                             : folder == u"sub"_s  ? QDir(m_dir->filePath(u"sub"_s)).canonicalPath()
+    const QString expected = folder == u"parent"_s ? QFileInfo(m_folders->path()).canonicalPath()
+                             : folder == u"sub"_s  ? QDir(m_folders->filePath(u"sub"_s)).canonicalPath()
                              : folder == u"home"_s ? QDir::home().canonicalPath()
                                                    : QString();
 
@@ -494,8 +484,8 @@ void GamepadTest::aPressesWhatHasTheFocusInTheSaveDialog()
             auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
             if (!dialog)
                 return false;
-            if (QDir(dialog->directory()) != QDir(m_dir->path()))
-                dialog->setDirectory(m_dir->path()); // not where an earlier case left it
+            if (QDir(dialog->directory()) != QDir(m_folders->path()))
+                dialog->setDirectory(m_folders->path()); // not where an earlier case left it
             QWidget *focus = nullptr;
             if (part == u"Cancel"_s) {
                 focus = dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel);
@@ -550,7 +540,7 @@ void GamepadTest::toAStickMountedWhileTheDialogIsOpen()
 {
     if (::geteuid() != 0)
         QSKIP("mounting a file system needs root");
-    const QString stick = m_dir->filePath(u"media/PADBINDER TEST"_s);
+    const QString stick = m_folders->filePath(u"media/PADBINDER TEST"_s);
     QVERIFY(QDir().mkpath(stick));
     const auto removeStick = qScopeGuard([&] {
         ::umount2(QFile::encodeName(stick).constData(), MNT_DETACH);
@@ -638,12 +628,12 @@ void GamepadTest::toEveryPlaceOfTheSidebar()
     QFETCH(int, presses);
     int line = 900;
     for (const QString &label : {u"PLAYER ONE"_s, u"PLAYER ONE1"_s}) {
-        const QString stick = m_dir->filePath(u"media/"_s + label);
+        const QString stick = m_folders->filePath(u"media/"_s + label);
         QVERIFY(QDir().mkpath(stick));
         m_extraMounts += QByteArray::number(++line) + " 1 8:17 / "
                          + QFile::encodeName(stick).replace(" ", "\\040") + " rw - vfat /dev/sdb1 rw\n";
     }
-    const auto removeSticks = qScopeGuard([&] { QDir(m_dir->filePath(u"media"_s)).removeRecursively(); });
+    const auto removeSticks = qScopeGuard([&] { QDir(m_folders->filePath(u"media"_s)).removeRecursively(); });
     QFile::remove(QDir::home().filePath(u"UserSettingsCode"_s));
     const auto removeFromHome =
         qScopeGuard([&] { QFile::remove(QDir::home().filePath(u"UserSettingsCode"_s)); });
@@ -679,7 +669,7 @@ void GamepadTest::toEveryPlaceOfTheSidebar()
     DialogScript script(steps);
     run(script);
     QCOMPARE(pressed, presses);
-    QFile saved(m_dir->filePath(place + u"/UserSettingsCode"_s));
+    QFile saved(m_folders->filePath(place + u"/UserSettingsCode"_s));
     QVERIFY2(saved.open(QIODevice::ReadOnly), qPrintable(u"not saved there; "_s + sidebarSeen));
     QCOMPARE(saved.readAll(), padbinder::bindFileContent());
 }
@@ -717,7 +707,7 @@ void GamepadTest::bInAListOfTheSaveDialogClosesTheList()
 
 void GamepadTest::saveOverAFileAnsweredByThePad()
 {
-    const QString target = m_dir->filePath(u"UserSettingsCode"_s);
+    const QString target = m_folders->filePath(u"UserSettingsCode"_s);
     const auto writeOld = [&] {
         QFile old(target);
         QVERIFY(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -771,7 +761,7 @@ void GamepadTest::reportOfAFailedSaveAnsweredByThePad()
     // replace it, then refuses to (only a regular file is ever saved over),
     // and the report comes up. Each is answered by the pad, and the window
     // is active again after the last.
-    const QString target = m_dir->filePath(u"UserSettingsCode"_s);
+    const QString target = m_folders->filePath(u"UserSettingsCode"_s);
     QFile::remove(target);
     QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
     const auto removePipe = qScopeGuard([&] { QFile::remove(target); });

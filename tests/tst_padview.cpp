@@ -9,6 +9,7 @@
 // move; and the legend that names the pad's buttons.
 #include "DialogScript.h"
 #include "OpenWindow.h"
+#include "PlayerFolders.h"
 #include "VirtualPad.h"
 
 #include "app/GamepadSupport.h"
@@ -216,8 +217,7 @@ private:
     void keep(const Measure &measure) { m_measures.append(measure); }
     void verifyKept();
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<framework::Platform::StandIn> m_volumes;
+    std::unique_ptr<PlayerFolders> m_folders;
     std::unique_ptr<framework::Runtime> m_runtime;
     std::unique_ptr<OpenWindow> m_window;
     padbinder::GamepadSupport *m_support = nullptr;
@@ -227,15 +227,8 @@ private:
 
 void PadViewTest::initTestCase()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir->filePath(u"config"_s)));
-    QVERIFY(QDir(m_dir->path()).mkpath(u"home"_s));
-    qputenv("HOME", QFile::encodeName(m_dir->filePath(u"home"_s)));
-    QVERIFY(QDir(m_dir->path()).mkpath(u"media"_s));
-    m_volumes = std::make_unique<framework::Platform::StandIn>([this](framework::Platform &services) {
-        services.removableRoots = [this] { return QStringList{m_dir->filePath(u"media"_s)}; };
-    });
+    m_folders = std::make_unique<PlayerFolders>();
+    QVERIFY(m_folders->isValid());
     m_runtime = std::make_unique<framework::Runtime>(nullptr);
     m_window = std::make_unique<OpenWindow>();
     (*m_window)->show();
@@ -250,7 +243,7 @@ void PadViewTest::cleanupTestCase()
     m_pad.reset();
     m_window.reset();
     m_runtime.reset();
-    m_volumes.reset();
+    m_folders.reset();
 }
 
 void PadViewTest::init()
@@ -262,8 +255,8 @@ void PadViewTest::init()
     }
     if (QWidget *open = QApplication::activePopupWidget())
         open->close();
-    QDir::setCurrent(m_dir->path());
-    QFileDialog().setDirectory(m_dir->path());
+    QDir::setCurrent(m_folders->path());
+    QFileDialog().setDirectory(m_folders->path());
     (*m_window)->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window->get()));
     if (!m_pad) {
@@ -472,8 +465,8 @@ void PadViewTest::focusSeenOnTheRowsOfTheSaveDialog()
     // A bind file saved before, which the dialog offers to save over, and
     // another file: the folder list has a current row when LB reaches it,
     // and one more to move to.
-    QFile old(m_dir->filePath(u"UserSettingsCode"_s));
-    QFile other(m_dir->filePath(u"Another"_s));
+    QFile old(m_folders->filePath(u"UserSettingsCode"_s));
+    QFile other(m_folders->filePath(u"Another"_s));
     QVERIFY(old.open(QIODevice::WriteOnly) && other.open(QIODevice::WriteOnly));
     old.close();
     other.close();
@@ -510,7 +503,7 @@ void PadViewTest::focusSeenInTheQuestionAndTheReport()
 {
     // A pipe stands where the file would go: the dialog asks whether to
     // replace it, then the save refuses and reports.
-    const QString target = m_dir->filePath(u"UserSettingsCode"_s);
+    const QString target = m_folders->filePath(u"UserSettingsCode"_s);
     QFile::remove(target);
     QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
     const auto removePipe = qScopeGuard([&] { QFile::remove(target); });
@@ -619,7 +612,7 @@ void PadViewTest::legendSaysWhatThePadDoesInListsAndDialogs()
 
     QString inDialog;
     QString inQuestion;
-    QFile old(m_dir->filePath(u"UserSettingsCode"_s));
+    QFile old(m_folders->filePath(u"UserSettingsCode"_s));
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.close();
     const auto removeOld = qScopeGuard([&] { old.remove(); });

@@ -135,14 +135,7 @@ player_run() {
     poll 10 test -s "$WORK/$run/pid" || fail "$suite: the root did not come up: $(cat "$WORK/app.err")"
     local pid
     pid="$(cat "$WORK/$run/pid")"
-    WID=""
-    local deadline=$((SECONDS + 30))
-    while [ -z "$WID" ]; do
-        WID="$(xdotool search --onlyvisible --name '^Created By Pemberwick$' 2>/dev/null | head -n1 || true)"
-        kill -0 "$APP_PID" 2>/dev/null || fail "$suite: the program exited: $(cat "$WORK/app.err")"
-        [ "$SECONDS" -ge "$deadline" ] && fail "$suite: no window appeared: $(cat "$WORK/app.err")"
-        [ -z "$WID" ] && sleep 0.1
-    done
+    wait_for_window 30
     pass "$suite: the window is shown"
     save_through_dialog save_key /home/player/UserSettingsCode has_bind_file_size "$saved" \
         || fail "$suite: no bind file was saved: $(cat "$WORK/app.err")"

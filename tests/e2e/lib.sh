@@ -221,8 +221,14 @@ start_app() {
 launch_app() {
     "$@" >"$WORK/app.out" 2>"$WORK/app.err" &
     APP_PID=$!
+    wait_for_window 15
+}
+
+# wait_for_window SECONDS: waits that long at most for the program's window,
+# while APP_PID runs; sets WID.
+wait_for_window() {
     WID=""
-    local deadline=$((SECONDS + 15))
+    local deadline=$((SECONDS + $1))
     while [ -z "$WID" ]; do
         WID="$(xdotool search --onlyvisible --name '^Created By Pemberwick$' 2>/dev/null | head -n1 || true)"
         kill -0 "$APP_PID" 2>/dev/null || fail "the program exited: $(cat "$WORK/app.err")"
