@@ -8,8 +8,8 @@
 // thick perimeter of the part), taken from the screen before and after each
 // move; and the legend that names the pad's buttons.
 #include "DialogScript.h"
-#include "OpenWindow.h"
 #include "PlayerFolders.h"
+#include "PlayerWindow.h"
 #include "VirtualPad.h"
 
 #include "app/GamepadSupport.h"
@@ -218,9 +218,7 @@ private:
     void verifyKept();
 
     std::unique_ptr<PlayerFolders> m_folders;
-    std::unique_ptr<framework::Runtime> m_runtime;
-    std::unique_ptr<OpenWindow> m_window;
-    padbinder::GamepadSupport *m_support = nullptr;
+    PlayerWindow m_player;
     std::unique_ptr<VirtualPad> m_pad; // none in the legend's cases, until they plug one
     QList<Measure> m_measures;
 };
@@ -229,20 +227,14 @@ void PadViewTest::initTestCase()
 {
     m_folders = std::make_unique<PlayerFolders>();
     QVERIFY(m_folders->isValid());
-    m_runtime = std::make_unique<framework::Runtime>(nullptr);
-    m_window = std::make_unique<OpenWindow>();
-    (*m_window)->show();
-    (*m_window)->activateWindow(); // a display without a window manager
-    QVERIFY(QTest::qWaitForWindowActive(m_window->get()));
-    m_support = new padbinder::GamepadSupport(*m_window->get());
-    QVERIFY2(m_support->pads(), "SDL2 did not start");
+    const QString failed = m_player.open();
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
 }
 
 void PadViewTest::cleanupTestCase()
 {
     m_pad.reset();
-    m_window.reset();
-    m_runtime.reset();
+    m_player.close();
     m_folders.reset();
 }
 
@@ -257,26 +249,26 @@ void PadViewTest::init()
         open->close();
     QDir::setCurrent(m_folders->path());
     QFileDialog().setDirectory(m_folders->path());
-    (*m_window)->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window->get()));
+    m_player.window().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&m_player.window()));
     if (!m_pad) {
         m_pad = std::make_unique<VirtualPad>();
         QVERIFY(m_pad->plugged());
-        QTRY_COMPARE(m_support->pads()->padCount(), 1);
+        QTRY_COMPARE(m_player.pads().padCount(), 1);
     }
 }
 
 void PadViewTest::tap(VirtualPad &pad, SDL_GameControllerButton button)
 {
     pad.button(button, true);
-    m_support->pads()->pump();
+    m_player.pads().pump();
     pad.button(button, false);
-    m_support->pads()->pump();
+    m_player.pads().pump();
 }
 
 framework::PopupMenu *PadViewTest::popup(const QString &name) const
 {
-    return (*m_window)->findChild<framework::PopupMenu *>(name);
+    return m_player.window().findChild<framework::PopupMenu *>(name);
 }
 
 Measure PadViewTest::moveAndMeasure(const std::function<void()> &move)
@@ -537,8 +529,8 @@ void PadViewTest::focusSeenInTheQuestionAndTheReport()
     QCOMPARE(m_measures.size(), 4);
     verifyKept();
     // The focus given back to the window after the dialogs shows too.
-    QVERIFY(QTest::qWaitForWindowActive(m_window->get()));
-    QTRY_VERIFY(focused() && focused()->window() == m_window->get());
+    QVERIFY(QTest::qWaitForWindowActive(&m_player.window()));
+    QTRY_VERIFY(focused() && focused()->window() == &m_player.window());
     const Measure measure = measureFocusedNow();
     QVERIFY2(measure.met(), qPrintable(measure.said()));
 }
@@ -571,11 +563,11 @@ void PadViewTest::legendNamesThePadsOwnButtons()
     QFETCH(QStringList, names);
 
     m_pad.reset();
-    QTRY_COMPARE(m_support->pads()->padCount(), 0);
+    QTRY_COMPARE(m_player.pads().padCount(), 0);
     VirtualPad pad{Uint16(vendor), Uint16(product)};
     QVERIFY(pad.plugged());
-    QTRY_COMPARE(m_support->pads()->padCount(), 1);
-    auto *legend = (*m_window)->findChild<QLabel *>(u"padLegend"_s);
+    QTRY_COMPARE(m_player.pads().padCount(), 1);
+    auto *legend = m_player.window().findChild<QLabel *>(u"padLegend"_s);
     QVERIFY(legend);
     QTRY_VERIFY(legend->isVisible());
     // Read as a screen reader reads it; shown in the window's free corner,
@@ -585,7 +577,7 @@ void PadViewTest::legendNamesThePadsOwnButtons()
                                 u"%1 + a control: go to it"_s.arg(names[2]), u"%1: Submit"_s.arg(names[3])})
         QVERIFY2(read.contains(line), qPrintable(u"\"%1\" not in \"%2\""_s.arg(line, read)));
     QVERIFY(padbinder::Window1::kFreeLowerLeft.contains(legend->geometry()));
-    for (QWidget *control : (*m_window)->contentArea().findChildren<QWidget *>())
+    for (QWidget *control : m_player.window().contentArea().findChildren<QWidget *>())
         if (control != legend && control->isVisible() && !qobject_cast<QLabel *>(control->parentWidget()))
             QVERIFY2(!control->geometry().intersects(legend->geometry()), qPrintable(describe(control)));
     // Its words on screen, as the text it shows.
@@ -596,9 +588,9 @@ void PadViewTest::legendNamesThePadsOwnButtons()
 void PadViewTest::legendSaysWhatThePadDoesInListsAndDialogs()
 {
     m_pad.reset();
-    QTRY_COMPARE(m_support->pads()->padCount(), 0);
+    QTRY_COMPARE(m_player.pads().padCount(), 0);
     m_pad = std::make_unique<VirtualPad>(0x054c, 0x0ce6); // a DualSense
-    QTRY_COMPARE(m_support->pads()->padCount(), 1);
+    QTRY_COMPARE(m_player.pads().padCount(), 1);
     const auto legendIn = [](QWidget *window) {
         auto *legend = window ? window->findChild<QLabel *>(u"padLegend"_s) : nullptr;
         return legend && legend->isVisible() ? legend->accessibleName() : QString();
@@ -653,12 +645,12 @@ void PadViewTest::legendSaysWhatThePadDoesInListsAndDialogs()
 
 void PadViewTest::legendComesAndGoesWithThePads()
 {
-    auto *legend = (*m_window)->findChild<QLabel *>(u"padLegend"_s);
+    auto *legend = m_player.window().findChild<QLabel *>(u"padLegend"_s);
     QVERIFY(legend);
     m_pad.reset();
-    QTRY_COMPARE(m_support->pads()->padCount(), 0);
+    QTRY_COMPARE(m_player.pads().padCount(), 0);
     QTRY_VERIFY(!legend->isVisible());
-    QWidget *window = m_window->get();
+    QWidget *window = &m_player.window();
     popup(u"PopupMenu4"_s)->setFocus(Qt::OtherFocusReason);
     const QImage withoutPad = settledScreen(window);
 
@@ -675,11 +667,11 @@ void PadViewTest::legendComesAndGoesWithThePads()
 
     // Gone with the last pad: the window is as it was without one.
     xbox.unplug();
-    QTRY_COMPARE(m_support->pads()->padCount(), 1);
+    QTRY_COMPARE(m_player.pads().padCount(), 1);
     QTRY_VERIFY(legend->accessibleName().contains(u"Options: Submit"_s));
     QVERIFY(legend->isVisible());
     dualSense.unplug();
-    QTRY_COMPARE(m_support->pads()->padCount(), 0);
+    QTRY_COMPARE(m_player.pads().padCount(), 0);
     QTRY_VERIFY(!legend->isVisible());
     popup(u"PopupMenu4"_s)->setFocus(Qt::OtherFocusReason);
     QVERIFY(settledScreen(window) == withoutPad);
@@ -690,7 +682,9 @@ void PadViewTest::legendComesAndGoesWithThePads()
     bool oneWith = false;
     std::unique_ptr<VirtualPad> late;
     DialogScript script{
-        [&] { return QTimer::singleShot(0, (*m_window)->BevelButton1(), &QAbstractButton::click), true; },
+        [&] {
+            return QTimer::singleShot(0, m_player.window().BevelButton1(), &QAbstractButton::click), true;
+        },
         [&] {
             QWidget *dialog = QApplication::activeModalWidget();
             if (!qobject_cast<QFileDialog *>(dialog))
@@ -700,7 +694,7 @@ void PadViewTest::legendComesAndGoesWithThePads()
             return true;
         },
         [&] {
-            m_support->pads()->pump();
+            m_player.pads().pump();
             QWidget *dialog = QApplication::activeModalWidget();
             auto *legendThere = dialog ? dialog->findChild<QLabel *>(u"padLegend"_s) : nullptr;
             if (!legendThere || !legendThere->isVisible())

@@ -15,8 +15,8 @@
 
 // The program as a player has it: its runtime, its window shown and active,
 // and the gamepad support with the system's own wakers, as the tests on the
-// real-kernel stage drive it. Closed in that order, the window before the
-// runtime.
+// real-kernel stage and on a real X display drive it. Closed in that order,
+// the window before the runtime.
 class PlayerWindow
 {
 public:
