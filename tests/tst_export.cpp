@@ -16,6 +16,7 @@
 #include "framework/files/BinaryStream.h"
 #include "window/Window1.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -169,6 +170,10 @@ void ExportTest::fileIsTheBindFileByteForByte()
         QVERIFY(c == ' ' || c == '_' || (c >= 'A' && c <= 'Z') || c == '1' || c == '2'
                 || QByteArray("bind").contains(c));
     QCOMPARE(bytes, padbinder::bindFileContent());
+    // Pinned apart from the code that makes the bytes: the file's SHA-256,
+    // as the tests on real windows and real file systems know it.
+    QCOMPARE(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex(),
+             "bfb73a216eaa9b074b3eb212f13a8f56438a65be7723c7fe1724bedb7c3952e2"_ba);
 }
 
 void ExportTest::segmentsStandAtTheirOffsets_data()
