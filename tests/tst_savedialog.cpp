@@ -18,6 +18,9 @@
 
 #include <memory>
 
+#include <pwd.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 using framework::Platform;
 
@@ -54,6 +57,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
+    void sticksAreLookedForWhereDesktopsMountThem();
     void mountTableIsRead_data();
     void mountTableIsRead();
     void arrowKeysReachEveryRow_data();
@@ -123,6 +127,19 @@ std::unique_ptr<QFileDialog> SaveDialogTest::openDialog()
     new framework::SaveDialogPlaces(dialog.get());
     dialog->show();
     return dialog;
+}
+
+void SaveDialogTest::sticksAreLookedForWhereDesktopsMountThem()
+{
+    // The system's own folders, not the test's: udisks2 mounts a stick in
+    // a folder of the user's own under /media (Debian, Ubuntu, SteamOS) or
+    // /run/media (Fedora, Arch), and by hand it is mounted under /mnt. A
+    // root of /media alone lists no stick on Debian.
+    const struct passwd *user = ::getpwuid(::geteuid());
+    QVERIFY(user);
+    const QString name = QFile::decodeName(user->pw_name);
+    QCOMPARE(framework::RemovableVolumes::defaultRoots(),
+             (QStringList{u"/media/"_s + name, u"/run/media/"_s + name, u"/mnt"_s}));
 }
 
 void SaveDialogTest::mountTableIsRead_data()
@@ -255,6 +272,8 @@ void SaveDialogTest::opensWhereASaveCanLand_data()
     // The folder that held the stick's mount point is the computer's own
     // disk, not a place the player chose.
     QTest::newRow("a stick pulled since") << u"media/STICK"_s << true << u"home"_s;
+    // A folder inside it is gone with it: home, not the working folder.
+    QTest::newRow("a folder of a stick pulled since") << u"media/STICK/games"_s << true << u"home"_s;
 }
 
 void SaveDialogTest::opensWhereASaveCanLand()

@@ -31,11 +31,12 @@ SaveDialogPlaces::SaveDialogPlaces(QFileDialog *dialog)
     , m_volumes(new RemovableVolumes(this))
 {
     const QString shown = QDir::cleanPath(dialog->directory().absolutePath());
-    if (!QFileInfo(shown).isDir() || m_volumes->roots().contains(shown))
+    const bool lastGone = !s_lastShown.isEmpty() && !QFileInfo(s_lastShown).isDir();
+    if (lastGone || !QFileInfo(shown).isDir() || m_volumes->roots().contains(shown))
         dialog->setDirectory(QDir::homePath());
     list();
     connect(m_volumes, &RemovableVolumes::changed, this, &SaveDialogPlaces::list);
-    m_shown = QDir::cleanPath(dialog->directory().absolutePath());
+    m_shown = s_lastShown = QDir::cleanPath(dialog->directory().absolutePath());
     if (auto *folders = dialog->findChild<QFileSystemModel *>())
         connect(folders, &QFileSystemModel::rootPathChanged, this, &SaveDialogPlaces::followFolder);
     if (!m_sidebar)
@@ -92,7 +93,7 @@ void SaveDialogPlaces::keepCurrentRow()
 void SaveDialogPlaces::followFolder(const QString &shown)
 {
     if (!shown.isEmpty()) {
-        m_shown = shown;
+        m_shown = s_lastShown = shown;
         return;
     }
     // The computer itself, where Qt goes when the folder shown is unmounted

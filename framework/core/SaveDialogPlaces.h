@@ -30,8 +30,9 @@ class RemovableVolumes;
 //
 // The dialog opens in the folder it last showed while that exists; where
 // that was a stick that is gone now, Qt would open the folder that held its
-// mount point (the computer's own disk, where a player may not write): it
-// opens in the home folder instead.
+// mount point (the computer's own disk, where a player may not write), or,
+// for a folder inside the stick, the working folder: it opens in the home
+// folder instead.
 //
 // A folder unmounted while the dialog shows it (a stick pulled) makes Qt
 // show the computer itself, an empty path under which a save would land in
@@ -58,6 +59,9 @@ private:
     RemovableVolumes *m_volumes = nullptr;
     QUrl m_lastRow;  // the place of the row last current
     QString m_shown; // the folder last shown that was there
+    // The same, of the last dialog of this run: Qt opens the next one in
+    // the working folder where it is gone, and says nothing of it.
+    static inline QString s_lastShown;
 };
 
 } // namespace framework
