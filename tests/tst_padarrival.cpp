@@ -16,7 +16,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QScopeGuard>
+
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <memory>
@@ -33,6 +37,8 @@ private Q_SLOTS:
     void latePadIsOpenedWithNoTimerRunning();
     void padArrivingWhileInactiveIsOpenedOnReturn();
     void inputFolderMadeLateIsWatchedWithNoTimerRunning();
+    void systemWatchWakesForEveryChangeOfANode_data();
+    void systemWatchWakesForEveryChangeOfANode();
 
 private:
     int m_hotPlugWriteEnd = -1;
@@ -115,4 +121,45 @@ void PadArrivalTest::inputFolderMadeLateIsWatchedWithNoTimerRunning()
 }
 
 QTEST_MAIN(PadArrivalTest)
+void PadArrivalTest::systemWatchWakesForEveryChangeOfANode_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("a node made") << u"make"_s;
+    QTest::newRow("its access given") << u"chmod"_s;
+    QTest::newRow("a node renamed into place") << u"rename"_s;
+    QTest::newRow("a node gone") << u"remove"_s;
+}
+
+void PadArrivalTest::systemWatchWakesForEveryChangeOfANode()
+{
+    // The system's own watch, on a devices folder of the test's: whatever
+    // happens to a pad's node wakes it, access given after it appeared
+    // (as udev and a seat's change of hands do) included.
+    QFETCH(QString, change);
+    QTemporaryDir devices;
+    QVERIFY(devices.isValid() && QDir(devices.path()).mkdir(u"input"_s));
+    const QString node = devices.filePath(u"input/event7"_s);
+    if (change != u"make"_s && change != u"rename"_s)
+        QVERIFY(QFile(node).open(QIODevice::WriteOnly));
+    const auto wakers = framework::SdlGamepads::Wakers::system(QFile::encodeName(devices.path()));
+    const int watch = wakers.forHotPlug();
+    QVERIFY(watch >= 0);
+    const auto closeWatch = qScopeGuard([watch] { ::close(watch); });
+    char drained[4096];
+    QCOMPARE(::read(watch, drained, sizeof drained), ssize_t(-1)); // nothing yet
+
+    if (change == u"make"_s)
+        QVERIFY(QFile(node).open(QIODevice::WriteOnly));
+    else if (change == u"chmod"_s)
+        QCOMPARE(::chmod(QFile::encodeName(node).constData(), 0600), 0);
+    else if (change == u"rename"_s) {
+        QVERIFY(QFile(devices.filePath(u"made"_s)).open(QIODevice::WriteOnly));
+        QVERIFY(QFile::rename(devices.filePath(u"made"_s), node));
+    } else
+        QVERIFY(QFile::remove(node));
+    pollfd readable{watch, POLLIN, 0};
+    QCOMPARE(::poll(&readable, 1, 5000), 1);
+    QVERIFY(::read(watch, drained, sizeof drained) > 0);
+}
+
 #include "tst_padarrival.moc"
