@@ -13,6 +13,7 @@
 #include "framework/controls/BevelButton.h"
 #include "framework/controls/PopupMenu.h"
 #include "framework/core/Platform.h"
+#include "framework/gamepad/GamepadNavigator.h"
 #include "framework/gamepad/SdlGamepads.h"
 #include "framework/runtime/Runtime.h"
 #include "window/Window1.h"
@@ -21,6 +22,7 @@
 #include <QAbstractItemView>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -76,11 +78,14 @@ private Q_SLOTS:
     void cleanupTestCase();
     void init();
 
+    void sdlIsToldWhatThePadsNeed_data();
+    void sdlIsToldWhatThePadsNeed();
     void backAndAControlFindsItsDropDown_data();
     void backAndAControlFindsItsDropDown();
     void directionsMoveAsTheDropDownsStand_data();
     void directionsMoveAsTheDropDownsStand();
     void heldDirectionRepeatsToTheEdge();
+    void aTapMovesOneStepAHeldDirectionRepeatsAfterTheDelay();
     void triggerPressedPastHalfLetGoUnderThreeEighths();
     void bumpersMoveBetweenTheFileDialogsParts();
     void pickFromAList_data();
@@ -240,6 +245,38 @@ framework::PopupMenu *GamepadTest::popup(const QString &name) const
     return (*m_window)->findChild<framework::PopupMenu *>(name);
 }
 
+void GamepadTest::sdlIsToldWhatThePadsNeed_data()
+{
+    QTest::addColumn<QByteArray>("hint");
+    QTest::addColumn<QByteArray>("value");
+
+    // Buttons by position, whatever a pad prints on them: with labels,
+    // SDL's database swaps A and B, X and Y on the 8BitDo and Nintendo pads.
+    QTest::newRow("buttons by position") << QByteArray(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS) << "0"_ba;
+    // Pads found through inotify, which sees access given later; not udev.
+    QTest::newRow("no udev") << "SDL_JOYSTICK_DISABLE_UDEV"_ba
+                             << "1"_ba;
+    // The pads the kernel has a driver for, read through it, never hidraw.
+    QTest::newRow("DualSense by its driver") << "SDL_JOYSTICK_HIDAPI_PS5"_ba
+                                             << "0"_ba;
+    QTest::newRow("DualShock by its driver") << "SDL_JOYSTICK_HIDAPI_PS4"_ba
+                                             << "0"_ba;
+    QTest::newRow("Switch pads by their driver") << "SDL_JOYSTICK_HIDAPI_SWITCH"_ba
+                                                 << "0"_ba;
+    QTest::newRow("Steam pads by their driver") << "SDL_JOYSTICK_HIDAPI_STEAM"_ba
+                                                << "0"_ba;
+    // And SIGINT and SIGTERM still end the program.
+    QTest::newRow("no signal handlers") << QByteArray(SDL_HINT_NO_SIGNAL_HANDLERS) << "1"_ba;
+}
+
+void GamepadTest::sdlIsToldWhatThePadsNeed()
+{
+    // Asked of the SDL the program loaded and started, the very library.
+    QFETCH(QByteArray, hint);
+    QFETCH(QByteArray, value);
+    QCOMPARE(QByteArray(SDL_GetHint(hint.constData())), value);
+}
+
 void GamepadTest::backAndAControlFindsItsDropDown_data()
 {
     QTest::addColumn<Input>("control");
@@ -338,6 +375,35 @@ void GamepadTest::heldDirectionRepeatsToTheEdge()
     m_pad->button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
     m_support->pads()->pump();
     QCOMPARE(focusedName(), u"PopupMenu16"_s);
+}
+
+void GamepadTest::aTapMovesOneStepAHeldDirectionRepeatsAfterTheDelay()
+{
+    // As a held key: a tap of 200 ms, a player's ordinary one, moves one
+    // drop-down; held, the next move comes only after the repeat delay.
+    int moves = 0;
+    const QMetaObject::Connection counting =
+        connect(qApp, &QApplication::focusChanged, this,
+                [&moves](QWidget *, QWidget *now) { moves += now != nullptr; });
+    const auto stopCounting = qScopeGuard([&] { disconnect(counting); });
+    QElapsedTimer held;
+    held.start();
+    set(*m_pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
+    while (held.elapsed() < 200)
+        QTest::qWait(10);
+    set(*m_pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
+    QCoreApplication::processEvents();
+    QCOMPARE(focusedName(), u"PopupMenu6"_s);
+    QCOMPARE(moves, 1);
+
+    moves = 0;
+    held.restart();
+    set(*m_pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
+    const auto letGo = qScopeGuard([&] { set(*m_pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false); });
+    QCOMPARE(moves, 1); // at once
+    QTRY_COMPARE_WITH_TIMEOUT(moves, 2, 2000);
+    // 400 ms, less the 5 % a coarse timer may fire early.
+    QVERIFY2(held.elapsed() >= 380, qPrintable(u"repeated after %1 ms"_s.arg(held.elapsed())));
 }
 
 void GamepadTest::triggerPressedPastHalfLetGoUnderThreeEighths()
@@ -932,22 +998,19 @@ void GamepadTest::padsComeAndGoMidTask()
 
 void GamepadTest::padPulledWhileAListIsOpen()
 {
-    // Long enough for a held direction to repeat twice: shown below by a pad
-    // that holds one, so that a repeat left running by the pulled pad would
-    // show within it too.
-    constexpr int kTwoRepeatsMs = 1500;
     auto pad = std::make_unique<VirtualPad>();
     QTRY_COMPARE(m_support->pads()->padCount(), 2);
+    auto *navigator = m_support->findChild<framework::GamepadNavigator *>();
+    QVERIFY(navigator);
     framework::PopupMenu *menu = popup(u"PopupMenu5"_s);
     tap(*pad, SDL_CONTROLLER_BUTTON_A);
     QTRY_VERIFY(QApplication::activePopupWidget());
     set(*pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
-    QTRY_VERIFY_WITH_TIMEOUT(menu->view()->currentIndex().row() >= 3, kTwoRepeatsMs);
+    QTRY_VERIFY_WITH_TIMEOUT(menu->view()->currentIndex().row() >= 3, 3000); // repeating
+    QVERIFY(navigator->repeating());
     pad.reset(); // pulled with the direction held: the repeat ends with it
     QTRY_COMPARE(m_support->pads()->padCount(), 1);
-    const int row = menu->view()->currentIndex().row();
-    QTest::qWait(kTwoRepeatsMs);
-    QCOMPARE(menu->view()->currentIndex().row(), row);
+    QVERIFY(!navigator->repeating());
     QVERIFY(QApplication::activePopupWidget()); // the list stays as it was
     QCOMPARE(menu->currentIndex(), 0);
     // The other pad carries on.

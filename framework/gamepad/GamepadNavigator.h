@@ -60,6 +60,8 @@ public:
     void press(framework::PadInput input);
     void release(framework::PadInput input);
     void releaseAll();
+    // Whether a held direction is repeating now. A test may ask.
+    bool repeating() const { return m_repeat.isActive(); }
 
 private:
     void act(PadInput input);
