@@ -7,6 +7,23 @@
 # reinstall. Usage: no_display.sh PROGRAM
 set -euo pipefail
 program="$1"
+# Whatever displays this machine runs, none answers here: a network
+# namespace of the test's own (X's abstract sockets are per namespace) and
+# an empty folder over X's socket folder, in a mount namespace of its own.
+# As a user without privileges, in a user namespace too.
+if [ -z "${PADBINDER_NO_DISPLAY_HERE:-}" ]; then
+    for flags in "--net --mount" "--user --map-root-user --net --mount"; do
+        # shellcheck disable=SC2086
+        if unshare $flags true 2>/dev/null; then
+            # shellcheck disable=SC2086
+            exec env PADBINDER_NO_DISPLAY_HERE=1 unshare $flags -- bash -c '
+                if [ -d /tmp/.X11-unix ]; then mount -t tmpfs tmpfs /tmp/.X11-unix; fi
+                exec "$0" "$@"' "$0" "$@"
+        fi
+    done
+    echo "FAIL: no namespace of its own could be made (unshare)"
+    exit 1
+fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export XDG_RUNTIME_DIR="$work/runtime" DBUS_SESSION_BUS_ADDRESS=disabled:
@@ -38,7 +55,7 @@ expect() {
 }
 
 expect "no display variable" "no X11 or Wayland session found"
-# A display number nothing listens on.
+# A display number nothing listens on, here.
 expect "an X11 display that does not answer" 'the X11 display ":87" does not answer' DISPLAY=:87
 expect "a Wayland socket that is not there" 'the Wayland display "padbinder-none"' WAYLAND_DISPLAY=padbinder-none
 expect "a platform plugin that cannot load" 'the Qt platform plugin "nosuch"' QT_QPA_PLATFORM=nosuch DISPLAY=:87
