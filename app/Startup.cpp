@@ -9,6 +9,7 @@
 #include "SingleInstances.h"
 
 #include "framework/core/DefaultReport.h"
+#include "framework/core/ExceptionPolicy.h"
 #include "framework/core/ObjectCreation.h"
 #include "framework/core/RuntimeException.h"
 #include "framework/runtime/Runtime.h"
@@ -63,7 +64,7 @@ void _NewAppInstance()
     if (!app)
         throw framework::NilObjectException(u"The application object could not be created."_s);
     app->setMenuBar(instance::MenuBar1());
-    framework::Runtime::registerApplication(app);
+    framework::ExceptionPolicy::setApplication(app);
 }
 
 void _ApplicationAddMenuHandlers()

@@ -64,7 +64,7 @@ private Q_SLOTS:
 void StartupTest::cleanup()
 {
     QCOMPARE(instance::_implicitInstance, nullptr);
-    QCOMPARE(framework::Runtime::application(), nullptr);
+    QCOMPARE(framework::ExceptionPolicy::application(), nullptr);
     QCOMPARE(windowsOpen(), 0);
 }
 
@@ -79,9 +79,9 @@ void StartupTest::normalStartShowsOneWindowSharingTheMenuBar()
         QCOMPARE(window->windowTitle(), u"Created By Pemberwick"_s);
         const std::shared_ptr<framework::MenuBar> shared = instance::_implicitInstance;
         QVERIFY(shared);
-        QCOMPARE(framework::Runtime::application()->menuBar(), shared);
+        QCOMPARE(framework::ExceptionPolicy::application()->menuBar(), shared);
         QCOMPARE(window->menuBarModel(), shared);
-        QVERIFY(dynamic_cast<App *>(framework::Runtime::application()));
+        QVERIFY(dynamic_cast<App *>(framework::ExceptionPolicy::application()));
         checked = true;
         window->FileQuit()->Action(nullptr);
     });

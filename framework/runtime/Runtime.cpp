@@ -4,6 +4,7 @@
 #include "Runtime.h"
 
 #include "DialogFocusReturn.h"
+#include "DisplayFailureGuard.h"
 #include "FocusRingStyle.h"
 #include "GuiPlatform.h"
 
@@ -15,111 +16,11 @@
 #include <QLocale>
 #include <QTranslator>
 
-#include <cstdio>
-#include <cstdlib>
-#include <sys/mman.h>
-#include <unistd.h>
-#include <utility>
-#include <vector>
+#include <exception>
 
 using namespace Qt::StringLiterals;
 
 namespace framework {
-namespace {
-
-// While it lives, Qt's fatal message ends the process with status 1 and one
-// line saying what is missing. Qt reports a GUI that cannot start (no
-// display, a display that does not answer, a plugin that cannot load) only
-// by that message, after warnings of its own ("could not connect to
-// display", "Could not load the Qt platform plugin") and followed by
-// abort() and advice to reinstall. Its other messages are held back while
-// it tries, and passed on once it has started: the one line is all a
-// person sees when it cannot. So is what the display libraries write to
-// standard error themselves (libwayland: "XDG_RUNTIME_DIR is invalid or not
-// set"): standard error goes to a file in memory meanwhile.
-class DisplayFailureGuard
-{
-public:
-    DisplayFailureGuard()
-    {
-        s_previous = qInstallMessageHandler(&handle);
-        std::fflush(stderr);
-        const int held = ::memfd_create("held-stderr", MFD_CLOEXEC);
-        if (held < 0)
-            return;
-        s_stderr = ::dup(STDERR_FILENO);
-        if (s_stderr >= 0)
-            ::dup2(held, STDERR_FILENO);
-        ::close(held);
-    }
-    ~DisplayFailureGuard()
-    {
-        // What was written meanwhile goes out after all, in its order.
-        QByteArray written;
-        std::fflush(stderr);
-        if (restoreStderr(&written))
-            std::fwrite(written.constData(), 1, size_t(written.size()), stderr);
-        qInstallMessageHandler(s_previous);
-        for (const Held &held : std::exchange(s_held, {})) {
-            const QMessageLogContext context(held.file.constData(), held.line, held.function.constData(),
-                                             held.category.constData());
-            s_previous(held.type, context, held.message);
-        }
-    }
-    DisplayFailureGuard(const DisplayFailureGuard &) = delete;
-    DisplayFailureGuard &operator=(const DisplayFailureGuard &) = delete;
-
-private:
-    struct Held
-    {
-        QtMsgType type;
-        QByteArray file, function, category;
-        int line;
-        QString message;
-    };
-
-    // Puts the real standard error back, with what went to the file in
-    // memory meanwhile in *written. False if it had not been replaced.
-    static bool restoreStderr(QByteArray *written)
-    {
-        if (s_stderr < 0)
-            return false;
-        char buffer[4096];
-        for (off_t offset = 0;;) {
-            const ssize_t count = ::pread(STDERR_FILENO, buffer, sizeof buffer, offset);
-            if (count <= 0)
-                break;
-            written->append(buffer, count);
-            offset += count;
-        }
-        ::dup2(s_stderr, STDERR_FILENO);
-        ::close(std::exchange(s_stderr, -1));
-        return true;
-    }
-
-    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
-    {
-        if (type != QtFatalMsg) {
-            s_held.push_back({type, context.file, context.function, context.category, context.line, message});
-            return;
-        }
-        QByteArray dropped;
-        std::fflush(stderr);
-        restoreStderr(&dropped);
-        const QString line = GuiPlatform::unavailableMessage(QCoreApplication::applicationName(),
-                                                             GuiPlatform::Environment::current());
-        std::fprintf(stderr, "%s\n", qPrintable(line));
-        std::fflush(stderr);
-        // Not exit(): the QApplication is half built, and nothing is saved.
-        std::_Exit(1);
-    }
-
-    static inline QtMessageHandler s_previous = nullptr;
-    static inline int s_stderr = -1; // the real standard error, while replaced
-    static inline std::vector<Held> s_held;
-};
-
-} // namespace
 
 Runtime::Runtime(const char *programPath)
 {
@@ -195,13 +96,4 @@ int Runtime::shutDown()
     return m_failed ? 1 : m_loopResult;
 }
 
-void Runtime::registerApplication(std::shared_ptr<Application> application)
-{
-    ExceptionPolicy::setApplication(std::move(application));
-}
-
-Application *Runtime::application()
-{
-    return ExceptionPolicy::application();
-}
 } // namespace framework

@@ -15,7 +15,6 @@ class QTranslator;
 
 namespace framework {
 
-class Application;
 class DialogFocusReturn;
 
 // The runtime under the program: owns the QApplication (unless one exists
@@ -51,11 +50,6 @@ public:
     // it: 1 when an exception failed the run, else what the event loop
     // returned (0 after a quit).
     int shutDown();
-
-    // The application object: kept alive until exit, and the first to see
-    // a reportable exception (ExceptionPolicy).
-    static void registerApplication(std::shared_ptr<Application> application);
-    static Application *application();
 
 private:
     void startQt(const char *programPath);
