@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -138,6 +139,47 @@ bool fileSystemSynced(int handle)
     return retried([&] { return Platform::current().syncFileSystem(handle); }) == 0;
 }
 
+// How each save chose its way and why, for a user reporting a fault:
+// silent unless QT_LOGGING_RULES="framework.save.debug=true" asks.
+Q_LOGGING_CATEGORY(lcSave, "framework.save", QtWarningMsg)
+
+const char *nameOf(Way way)
+{
+    switch (way) {
+    case Way::Replace:
+        return "a new file renamed over the old one";
+    case Way::Add:
+        return "a new file added under its name";
+    case Way::InPlace:
+        return "in place";
+    case Way::Refuse:
+        return "refused";
+    case Way::WhenSizeKnown:
+        return "decided once the size is known";
+    }
+    return "?";
+}
+
+const char *nameOf(SaveMethod::Setback step)
+{
+    switch (step) {
+    case SaveMethod::Setback::Making:
+        return "making the new file";
+    case SaveMethod::Setback::Keeping:
+        return "giving it what the old file had";
+    case SaveMethod::Setback::Writing:
+        return "writing it";
+    case SaveMethod::Setback::Naming:
+        return "naming it";
+    }
+    return "?";
+}
+
+void logSetback(SaveMethod::Setback step, int error, Way then)
+{
+    qCDebug(lcSave, "a setback %s: %s; now %s", nameOf(step), std::strerror(error), nameOf(then));
+}
+
 } // namespace
 
 BinaryStream::BinaryStream(const QString &path)
@@ -151,7 +193,9 @@ BinaryStream::BinaryStream(const QString &path)
         fail(SaveFailure::Step::Create, refusal);
         return;
     }
-    prepare(SaveMethod::beforehand(m_target));
+    const Way way = SaveMethod::beforehand(m_target);
+    qCDebug(lcSave) << "saving" << m_failure.path << "first as" << nameOf(way);
+    prepare(way);
     // Closed before the rename: FUSE hides a file that is still open when a
     // rename replaces it (.fuse_hidden*), and a failed rename kept it there.
     m_target.closeOldFile();
@@ -199,6 +243,7 @@ void BinaryStream::prepare(Way way)
         dropNewFile();
         m_deferred = *setback;
         way = SaveMethod::afterSetback(m_target, setback->step, setback->error, std::nullopt);
+        logSetback(setback->step, setback->error, way);
     }
 }
 
@@ -209,6 +254,7 @@ bool BinaryStream::commit()
     const qint64 size = m_bytes.size();
     if (m_way == Way::WhenSizeKnown) {
         m_way = SaveMethod::afterSetback(m_target, m_deferred.step, m_deferred.error, size);
+        logSetback(m_deferred.step, m_deferred.error, m_way);
         if (m_way != Way::InPlace)
             return fail(SaveFailure::Step::Create, reason(m_deferred.error));
         if (!openInPlace())
@@ -222,6 +268,7 @@ bool BinaryStream::commit()
         return putNewFileInPlace();
     dropNewFile();
     m_way = SaveMethod::afterSetback(m_target, setback->step, setback->error, size);
+    logSetback(setback->step, setback->error, m_way);
     if (m_way != Way::InPlace)
         return fail(SaveFailure::Step::Write, reason(setback->error));
     return openInPlace() && commitInPlace();
@@ -510,6 +557,7 @@ bool BinaryStream::fail(SaveFailure::Step step, const QString &why)
     m_state = State::Failed;
     m_failure.step = step;
     m_failure.reason = why;
+    qCDebug(lcSave) << "not saved:" << why;
     return false;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QGuiApplication>
 #include <QLibrary>
+#include <QLoggingCategory>
 
 #include <SDL2/SDL.h>
 
@@ -89,6 +90,51 @@ struct SdlGamepads::Pad
 };
 
 namespace {
+
+// Which pads were opened and how they are read and mapped, and what drives
+// the pump, for a user reporting a fault: silent unless
+// QT_LOGGING_RULES="framework.gamepad.debug=true" asks.
+Q_LOGGING_CATEGORY(lcPads, "framework.gamepad", QtWarningMsg)
+
+const char *nameOf(PumpState::Mode mode)
+{
+    switch (mode) {
+    case PumpState::Mode::Off:
+        return "off";
+    case PumpState::Mode::Asleep:
+        return "asleep, woken by the pads' nodes and the hot-plug watch";
+    case PumpState::Mode::Waiting:
+        return "waiting for the application to be active";
+    case PumpState::Mode::Bursting:
+        return "pumped in a burst after a device came or went";
+    case PumpState::Mode::Polling:
+        return "polled for a pad without a device node to wake it";
+    case PumpState::Mode::Looking:
+        return "looking for pads, with nothing to watch";
+    }
+    return "?";
+}
+
+const char *nameOf(PadFamily family)
+{
+    switch (family) {
+    case PadFamily::Xbox360:
+        return "Xbox 360";
+    case PadFamily::Xbox:
+        return "Xbox";
+    case PadFamily::PlayStation3:
+        return "PlayStation 3";
+    case PadFamily::PlayStation4:
+        return "PlayStation 4";
+    case PadFamily::PlayStation5:
+        return "PlayStation 5";
+    case PadFamily::Switch:
+        return "Switch";
+    case PadFamily::Other:
+        break;
+    }
+    return "another";
+}
 
 // Closes the descriptor under a waker, and the waker.
 void closeWaker(std::unique_ptr<QSocketNotifier> &waker)
@@ -236,8 +282,10 @@ bool SdlGamepads::start()
     if (m_sdl)
         return true;
     auto sdl = std::make_unique<SdlLibrary>();
-    if (!sdl->load())
+    if (!sdl->load()) {
+        qCDebug(lcPads) << "no pads: SDL2 not loaded:" << sdl->library.errorString();
         return false;
+    }
     // SDL would otherwise take SIGINT and SIGTERM for itself, and the
     // program would no longer end on them.
     sdl->setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -259,8 +307,10 @@ bool SdlGamepads::start()
     for (const KernelPadMapping::Driver &driver : KernelPadMapping::kDrivers)
         if (!driver.sdlHidapiHint.empty())
             sdl->setHint(driver.sdlHidapiHint.data(), "0");
-    if (sdl->init(SDL_INIT_GAMECONTROLLER) != 0)
+    if (sdl->init(SDL_INIT_GAMECONTROLLER) != 0) {
+        qCDebug(lcPads) << "no pads: SDL did not start:" << sdl->getError();
         return false;
+    }
     m_sdl = std::move(sdl);
     m_sdl->addEventWatch(&SdlGamepads::arrived, this);
     m_state.started(QGuiApplication::applicationState() == Qt::ApplicationActive);
@@ -471,8 +521,10 @@ void SdlGamepads::mapByKernelDriver(int deviceIndex)
     const KernelPadMapping::Codes codes = KernelPadMapping::codesOf(opened);
     ::close(opened);
     const QByteArray fields = KernelPadMapping::mapping(codes, *layout);
-    if (!fields.isEmpty() && m_sdl->addMapping(key + ',' + driver + " pad," + fields) >= 0)
+    if (!fields.isEmpty() && m_sdl->addMapping(key + ',' + driver + " pad," + fields) >= 0) {
         m_mapped.insert(key);
+        qCDebug(lcPads) << "mapped" << node << "by the codes of its driver," << driver << ":" << fields;
+    }
 }
 
 void SdlGamepads::openPad(int deviceIndex)
@@ -494,6 +546,8 @@ void SdlGamepads::openPad(int deviceIndex)
         const char *node = m_sdl->path ? m_sdl->path(controller) : nullptr;
         watch(pad->waker, m_wakers.forPad(node ? QByteArray(node) : QByteArray()));
     }
+    qCDebug(lcPads) << "opened pad" << id << "," << nameOf(pad->family) << "pad,"
+                    << (pad->waker ? "woken by its node" : "polled, no node to wake it");
     m_pads.emplace(id, std::move(pad));
     Q_EMIT padsChanged();
 }
@@ -508,6 +562,7 @@ void SdlGamepads::closePad(int instanceId)
     closeWaker(found->second->waker);
     m_sdl->close(found->second->controller);
     m_pads.erase(found);
+    qCDebug(lcPads) << "closed pad" << instanceId;
     Q_EMIT padsChanged();
 }
 
@@ -559,6 +614,9 @@ void SdlGamepads::schedule()
         std::count_if(m_pads.begin(), m_pads.end(), [](const auto &pad) { return !pad.second->waker; });
     m_state.wakersAre(int(withoutWaker), m_hotPlug != nullptr);
     const int interval = m_state.interval();
+    if (interval != m_pump.interval() || m_pump.isActive() != (interval != 0))
+        qCDebug(lcPads, "the pump: %s%s", nameOf(m_state.mode()),
+                interval ? qPrintable(QStringLiteral(", every %1 ms").arg(interval)) : "");
     if (interval == 0)
         m_pump.stop();
     else if (!m_pump.isActive() || m_pump.interval() != interval)
