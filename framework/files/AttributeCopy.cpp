@@ -3,9 +3,7 @@
 
 #include "AttributeCopy.h"
 
-#include <QLibrary>
-
-#include <type_traits>
+#include "framework/core/LibraryCall.h"
 
 namespace framework {
 
@@ -15,15 +13,11 @@ const AttributeCopy *AttributeCopy::loaded()
         // Never unloaded: a QLibrary going away leaves its library loaded.
         QLibrary attr(QStringLiteral("attr"), 1);
         QLibrary acl(QStringLiteral("acl"), 1);
-        const auto take = [](QLibrary &library, auto &call, const char *name) {
-            call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(library.resolve(name));
-            return call != nullptr;
-        };
         AttributeCopy found;
-        found.m_complete = take(attr, found.copyAttributes, "attr_copy_fd")
-                           && take(attr, found.copyAction, "attr_copy_action")
-                           && take(acl, found.copyPermissions, "perm_copy_fd")
-                           && take(acl, found.hasExtendedAcl, "acl_extended_fd");
+        found.m_complete = resolveCall(attr, found.copyAttributes, "attr_copy_fd")
+                           && resolveCall(attr, found.copyAction, "attr_copy_action")
+                           && resolveCall(acl, found.copyPermissions, "perm_copy_fd")
+                           && resolveCall(acl, found.hasExtendedAcl, "acl_extended_fd");
         return found;
     }();
     return calls.m_complete ? &calls : nullptr;

@@ -5,6 +5,8 @@
 
 #include "KernelPadMapping.h"
 
+#include "framework/core/LibraryCall.h"
+
 #include <QGuiApplication>
 #include <QLibrary>
 #include <QLoggingCategory>
@@ -50,32 +52,30 @@ struct SdlLibrary
     bool mapsPads = false;                               // the four above resolved
     decltype(&SDL_GameControllerGetType) type = nullptr; // SDL 2.0.12 and later
 
-    template<typename Function> bool resolve(Function &function, const char *name)
-    {
-        function = reinterpret_cast<Function>(library.resolve(name));
-        return function != nullptr;
-    }
-
     bool load()
     {
-        if (!(library.load() && resolve(setHint, "SDL_SetHint") && resolve(init, "SDL_Init")
-              && resolve(quit, "SDL_Quit") && resolve(initSubSystem, "SDL_InitSubSystem")
-              && resolve(quitSubSystem, "SDL_QuitSubSystem") && resolve(getError, "SDL_GetError")
-              && resolve(pollEvent, "SDL_PollEvent") && resolve(open, "SDL_GameControllerOpen")
-              && resolve(close, "SDL_GameControllerClose")
-              && resolve(joystick, "SDL_GameControllerGetJoystick")
-              && resolve(instanceId, "SDL_JoystickInstanceID") && resolve(addEventWatch, "SDL_AddEventWatch")
-              && resolve(delEventWatch, "SDL_DelEventWatch")))
+        if (!(library.load() && resolveCall(library, setHint, "SDL_SetHint")
+              && resolveCall(library, init, "SDL_Init") && resolveCall(library, quit, "SDL_Quit")
+              && resolveCall(library, initSubSystem, "SDL_InitSubSystem")
+              && resolveCall(library, quitSubSystem, "SDL_QuitSubSystem")
+              && resolveCall(library, getError, "SDL_GetError")
+              && resolveCall(library, pollEvent, "SDL_PollEvent")
+              && resolveCall(library, open, "SDL_GameControllerOpen")
+              && resolveCall(library, close, "SDL_GameControllerClose")
+              && resolveCall(library, joystick, "SDL_GameControllerGetJoystick")
+              && resolveCall(library, instanceId, "SDL_JoystickInstanceID")
+              && resolveCall(library, addEventWatch, "SDL_AddEventWatch")
+              && resolveCall(library, delEventWatch, "SDL_DelEventWatch")))
             return false;
         // Without it (before SDL 2.24) every pad is polled.
-        resolve(path, "SDL_GameControllerPath");
+        resolveCall(library, path, "SDL_GameControllerPath");
         // Without it, every pad's buttons are named as an Xbox pad's.
-        resolve(type, "SDL_GameControllerGetType");
+        resolveCall(library, type, "SDL_GameControllerGetType");
         // Without these, SDL's own mappings only.
-        mapsPads = resolve(pathForIndex, "SDL_JoystickPathForIndex")
-                   && resolve(deviceGuid, "SDL_JoystickGetDeviceGUID")
-                   && resolve(guidString, "SDL_JoystickGetGUIDString")
-                   && resolve(addMapping, "SDL_GameControllerAddMapping");
+        mapsPads = resolveCall(library, pathForIndex, "SDL_JoystickPathForIndex")
+                   && resolveCall(library, deviceGuid, "SDL_JoystickGetDeviceGUID")
+                   && resolveCall(library, guidString, "SDL_JoystickGetGUIDString")
+                   && resolveCall(library, addMapping, "SDL_GameControllerAddMapping");
         return true;
     }
 };

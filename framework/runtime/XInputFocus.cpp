@@ -3,13 +3,14 @@
 
 #include "XInputFocus.h"
 
+#include "framework/core/LibraryCall.h"
+
 #include <QGuiApplication>
 #include <QLibrary>
 #include <QWidget>
 
 #include <cstdlib>
 #include <memory>
-#include <type_traits>
 #include <xcb/xcb.h>
 
 namespace framework {
@@ -43,17 +44,13 @@ const Xcb &xcb()
 {
     static const Xcb calls = [] {
         QLibrary library(QStringLiteral("xcb"), 1);
-        const auto take = [&library](auto &call, const char *name) {
-            call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(library.resolve(name));
-            return call != nullptr;
-        };
         Xcb found;
-        found.complete = take(found.getInputFocus, "xcb_get_input_focus")
-                         && take(found.getInputFocusReply, "xcb_get_input_focus_reply")
-                         && take(found.getSetup, "xcb_get_setup")
-                         && take(found.setupRootsIterator, "xcb_setup_roots_iterator")
-                         && take(found.setInputFocus, "xcb_set_input_focus")
-                         && take(found.flush, "xcb_flush");
+        found.complete = resolveCall(library, found.getInputFocus, "xcb_get_input_focus")
+                         && resolveCall(library, found.getInputFocusReply, "xcb_get_input_focus_reply")
+                         && resolveCall(library, found.getSetup, "xcb_get_setup")
+                         && resolveCall(library, found.setupRootsIterator, "xcb_setup_roots_iterator")
+                         && resolveCall(library, found.setInputFocus, "xcb_set_input_focus")
+                         && resolveCall(library, found.flush, "xcb_flush");
         return found;
     }();
     return calls;
