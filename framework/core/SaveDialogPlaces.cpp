@@ -3,6 +3,8 @@
 
 #include "SaveDialogPlaces.h"
 
+#include "QtFileDialogParts.h"
+
 #include "RemovableVolumes.h"
 
 #include <QDir>
@@ -13,21 +15,12 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 
-using namespace Qt::StringLiterals;
-
 namespace framework {
-namespace {
-
-// The role under which a row of Qt's sidebar holds its place
-// (QUrlModel::UrlRole, a QUrl).
-constexpr int kPlaceRole = Qt::UserRole + 1;
-
-} // namespace
 
 SaveDialogPlaces::SaveDialogPlaces(QFileDialog *dialog)
     : QObject(dialog)
     , m_dialog(dialog)
-    , m_sidebar(dialog->findChild<QListView *>(u"sidebar"_s))
+    , m_sidebar(dialog->findChild<QListView *>(QtFileDialogParts::kSidebar))
     , m_volumes(new RemovableVolumes(this))
 {
     const QString shown = QDir::cleanPath(dialog->directory().absolutePath());
@@ -112,7 +105,7 @@ void SaveDialogPlaces::followFolder(const QString &shown)
 
 QUrl SaveDialogPlaces::placeOf(int row) const
 {
-    return m_sidebar->model()->index(row, 0).data(kPlaceRole).toUrl();
+    return m_sidebar->model()->index(row, 0).data(QtFileDialogParts::kPlaceRole).toUrl();
 }
 
 } // namespace framework

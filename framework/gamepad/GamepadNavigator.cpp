@@ -3,6 +3,8 @@
 
 #include "GamepadNavigator.h"
 
+#include "framework/core/QtFileDialogParts.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -23,10 +25,6 @@ namespace {
 
 // A held key repeats after this long, then at the desktop's key rate.
 constexpr int kRepeatDelayMs = 400;
-
-// The role under which a row of Qt's file dialog sidebar holds its place
-// (QUrlModel::UrlRole, a QUrl).
-constexpr int kSidebarUrlRole = Qt::UserRole + 1;
 
 enum class Direction { None, Up, Down, Left, Right };
 
@@ -324,8 +322,8 @@ void GamepadNavigator::queueOpen(QFileDialog *dialog, QAbstractItemView *view)
         if (!dialog || !view || !view->currentIndex().isValid())
             return;
         const QModelIndex current = view->currentIndex();
-        if (view->objectName() == u"sidebar")
-            dialog->setDirectoryUrl(current.data(kSidebarUrlRole).toUrl());
+        if (view->objectName() == QtFileDialogParts::kSidebar)
+            dialog->setDirectoryUrl(current.data(QtFileDialogParts::kPlaceRole).toUrl());
         else
             Q_EMIT view->activated(current);
     });
