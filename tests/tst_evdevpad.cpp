@@ -170,9 +170,12 @@ void EvdevPadTest::padGivenAccessLaterIsOpened()
     QVERIFY(m_pad.plug());
     QVERIFY(!m_pad.node().isEmpty());
     QCOMPARE(::chmod(m_pad.node().constData(), 0), 0);
-    QTest::qWait(3000);
+    // The node's coming and its change each start a burst of pumps, in
+    // which SDL looks at it again and again; once the burst is over it has
+    // looked, and could not open it.
+    QTRY_COMPARE_WITH_TIMEOUT(pads().pumpInterval(), framework::PumpState::kBurstIntervalMs, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(pads().pumpInterval(), 0, 5000);
     QCOMPARE(pads().padCount(), 0);
-    QCOMPARE(pads().pumpInterval(), 0);
     QCOMPARE(::chmod(m_pad.node().constData(), 0600), 0);
     QTRY_COMPARE_WITH_TIMEOUT(pads().padCount(), 1, 1000);
 }
