@@ -1,13 +1,13 @@
 // SPDX-FileCopyrightText: 2026 padbinder developers
 // SPDX-License-Identifier: MIT
 
-// When the pads' pump runs: one mode from everything that drives it, walked
-// through the transitions in the order the pads meet them.
+// When the pads' pump runs: one mode from the facts that drive it and the
+// burst under way, as the table it is; and the burst and the pass, the
+// pump's own state, through their transitions.
 #include "framework/gamepad/PumpState.h"
 
 #include <QTest>
 
-using namespace Qt::StringLiterals;
 using framework::PumpState;
 using Mode = PumpState::Mode;
 
@@ -18,100 +18,85 @@ class PumpStateTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void modeFollowsTheTransitions_data();
-    void modeFollowsTheTransitions();
+    void modeFollowsTheFacts_data();
+    void modeFollowsTheFacts();
+    void aBurstCountsDownAndStartsAgain();
     void aPassIsSeenUntilItEnds();
 };
 
-namespace {
-
-// Applies "start active", "start inactive", "stop", "activate",
-// "deactivate", "devices" (came or went), "wakers N watched|unwatched" (N
-// pads without one; the hot-plug watch), "pumps N".
-void apply(PumpState &state, const QString &step)
+void PumpStateTest::modeFollowsTheFacts_data()
 {
-    const QStringList words = step.split(u' ');
-    const QString &verb = words.first();
-    if (verb == u"start")
-        state.started(words.value(1) == u"active");
-    else if (verb == u"stop")
-        state.stopped();
-    else if (verb == u"activate")
-        state.activated();
-    else if (verb == u"deactivate")
-        state.deactivated();
-    else if (verb == u"devices")
-        state.devicesChanged();
-    else if (verb == u"wakers")
-        state.wakersAre(words.value(1).toInt(), words.value(2) == u"watched");
-    else if (verb == u"pumps")
-        for (int i = 0; i < words.value(1).toInt(); ++i) {
+    QTest::addColumn<bool>("sdl");
+    QTest::addColumn<bool>("active");
+    QTest::addColumn<int>("padsWithoutWaker");
+    QTest::addColumn<bool>("watched"); // the hot-plug watch
+    QTest::addColumn<int>("burstLeft");
+    QTest::addColumn<Mode>("mode");
+    QTest::addColumn<int>("interval");
+    const int burst = PumpState::kBurstPumps;
+
+    QTest::newRow("before SDL") << false << true << 0 << true << 0 << Mode::Off << 0;
+    QTest::newRow("SDL stopped in a burst, a pad without a waker")
+        << false << true << 1 << false << burst << Mode::Off << 0;
+    QTest::newRow("started inactive") << true << false << 0 << true << 0 << Mode::Asleep << 0;
+    QTest::newRow("inactive, a pad without a waker, in a burst")
+        << true << false << 1 << false << burst << Mode::Asleep << 0;
+    QTest::newRow("every source watched") << true << true << 0 << true << 0 << Mode::Waiting << 0;
+    QTest::newRow("a device came") << true << true << 0 << true << burst << Mode::Bursting
+                                   << PumpState::kBurstIntervalMs;
+    QTest::newRow("one pump before the burst's end")
+        << true << true << 0 << true << 1 << Mode::Bursting << PumpState::kBurstIntervalMs;
+    QTest::newRow("a pad without a waker, in a burst")
+        << true << true << 1 << true << burst << Mode::Polling << PumpState::kFrameIntervalMs;
+    QTest::newRow("a pad without a waker, nothing watched")
+        << true << true << 1 << false << 0 << Mode::Polling << PumpState::kFrameIntervalMs;
+    QTest::newRow("active again, a pad without a waker")
+        << true << true << 1 << true << 0 << Mode::Polling << PumpState::kFrameIntervalMs;
+    QTest::newRow("nothing watches for devices")
+        << true << true << 0 << false << 0 << Mode::Looking << PumpState::kLookIntervalMs;
+    QTest::newRow("nothing watches, in a burst")
+        << true << true << 0 << false << burst << Mode::Bursting << PumpState::kBurstIntervalMs;
+}
+
+void PumpStateTest::modeFollowsTheFacts()
+{
+    QFETCH(bool, sdl);
+    QFETCH(bool, active);
+    QFETCH(int, padsWithoutWaker);
+    QFETCH(bool, watched);
+    QFETCH(int, burstLeft);
+    QFETCH(Mode, mode);
+    QFETCH(int, interval);
+    const Mode made = PumpState::modeOf({sdl, active, padsWithoutWaker, watched}, burstLeft);
+    QCOMPARE(made, mode);
+    QCOMPARE(PumpState::intervalOf(made), interval);
+}
+
+// A device's coming starts a burst of pumps, each pump counts it down, a
+// second device starts it again, and it ends with SDL.
+void PumpStateTest::aBurstCountsDownAndStartsAgain()
+{
+    PumpState state;
+    const auto pumps = [&state](int count) {
+        for (int i = 0; i < count; ++i) {
             state.passBegins(PumpState::Pass::Delivering);
             state.passEnds();
         }
-    else
-        QFAIL(qPrintable(u"no such step: "_s + step));
-}
-
-} // namespace
-
-void PumpStateTest::modeFollowsTheTransitions_data()
-{
-    QTest::addColumn<QStringList>("steps");
-    QTest::addColumn<Mode>("mode");
-    QTest::addColumn<int>("interval");
-    const QString burst = u"pumps %1"_s.arg(PumpState::kBurstPumps);
-    const QString burstButOne = u"pumps %1"_s.arg(PumpState::kBurstPumps - 1);
-
-    QTest::newRow("before SDL") << QStringList{} << Mode::Off << 0;
-    QTest::newRow("started inactive")
-        << QStringList{u"start inactive"_s, u"wakers 0 watched"_s} << Mode::Asleep << 0;
-    QTest::newRow("every source watched")
-        << QStringList{u"start active"_s, u"wakers 0 watched"_s} << Mode::Waiting << 0;
-    QTest::newRow("a device came") << QStringList{u"start active"_s, u"wakers 0 watched"_s, u"devices"_s}
-                                   << Mode::Bursting << PumpState::kBurstIntervalMs;
-    QTest::newRow("one pump before the burst's end")
-        << QStringList{u"start active"_s, u"wakers 0 watched"_s, u"devices"_s, burstButOne} << Mode::Bursting
-        << PumpState::kBurstIntervalMs;
-    QTest::newRow("the burst ended") << QStringList{u"start active"_s, u"wakers 0 watched"_s, u"devices"_s,
-                                                    burst}
-                                     << Mode::Waiting << 0;
-    QTest::newRow("a second device restarts the burst")
-        << QStringList{u"start active"_s, u"wakers 0 watched"_s, u"devices"_s,
-                       u"pumps 10"_s,     u"devices"_s,          burstButOne}
-        << Mode::Bursting << PumpState::kBurstIntervalMs;
-    QTest::newRow("a pad without a waker, in a burst")
-        << QStringList{u"start active"_s, u"wakers 1 watched"_s, u"devices"_s} << Mode::Polling
-        << PumpState::kFrameIntervalMs;
-    QTest::newRow("a pad without a waker, nothing watched")
-        << QStringList{u"start active"_s, u"wakers 1 unwatched"_s} << Mode::Polling
-        << PumpState::kFrameIntervalMs;
-    QTest::newRow("nothing watches for devices") << QStringList{u"start active"_s, u"wakers 0 unwatched"_s}
-                                                 << Mode::Looking << PumpState::kLookIntervalMs;
-    QTest::newRow("inactive, a pad without a waker")
-        << QStringList{u"start active"_s, u"wakers 1 unwatched"_s, u"devices"_s, u"deactivate"_s}
-        << Mode::Asleep << 0;
-    QTest::newRow("active again") << QStringList{u"start active"_s, u"wakers 1 watched"_s, u"deactivate"_s,
-                                                 u"activate"_s}
-                                  << Mode::Polling << PumpState::kFrameIntervalMs;
-    QTest::newRow("SDL stopped") << QStringList{u"start active"_s, u"wakers 1 unwatched"_s, u"devices"_s,
-                                                u"stop"_s}
-                                 << Mode::Off << 0;
-    QTest::newRow("started again after a stop: no burst left")
-        << QStringList{u"start active"_s, u"devices"_s, u"stop"_s, u"start active"_s, u"wakers 0 watched"_s}
-        << Mode::Waiting << 0;
-}
-
-void PumpStateTest::modeFollowsTheTransitions()
-{
-    QFETCH(QStringList, steps);
-    QFETCH(Mode, mode);
-    QFETCH(int, interval);
-    PumpState state;
-    for (const QString &step : steps)
-        apply(state, step);
-    QCOMPARE(state.mode(), mode);
-    QCOMPARE(state.interval(), interval);
+    };
+    QCOMPARE(state.burstLeft(), 0);
+    pumps(3);
+    QCOMPARE(state.burstLeft(), 0); // never below nothing
+    state.devicesChanged();
+    QCOMPARE(state.burstLeft(), PumpState::kBurstPumps);
+    pumps(10);
+    state.devicesChanged();
+    pumps(PumpState::kBurstPumps - 1);
+    QCOMPARE(state.burstLeft(), 1);
+    pumps(1);
+    QCOMPARE(state.burstLeft(), 0);
+    state.devicesChanged();
+    state.stopped(); // SDL stopped: started again, it has no burst left
+    QCOMPARE(state.burstLeft(), 0);
 }
 
 // SDL's event watch, on whichever thread made the event, asks whether a
@@ -120,7 +105,6 @@ void PumpStateTest::modeFollowsTheTransitions()
 void PumpStateTest::aPassIsSeenUntilItEnds()
 {
     PumpState state;
-    state.started(true);
     QCOMPARE(state.pass(), PumpState::Pass::None);
     state.passBegins(PumpState::Pass::Discarding);
     QCOMPARE(state.pass(), PumpState::Pass::Discarding);

@@ -5,72 +5,26 @@
 
 namespace framework {
 
-void PumpState::started(bool active)
-{
-    m_sdl = true;
-    m_active = active;
-}
-
-void PumpState::stopped()
-{
-    m_sdl = false;
-    m_burstLeft = 0;
-    m_padsWithoutWaker = 0;
-}
-
-void PumpState::activated()
-{
-    m_active = true;
-}
-
-void PumpState::deactivated()
-{
-    m_active = false;
-}
-
-void PumpState::devicesChanged()
-{
-    m_burstLeft = kBurstPumps;
-}
-
-void PumpState::wakersAre(int padsWithoutWaker, bool hotPlugWatched)
-{
-    m_padsWithoutWaker = padsWithoutWaker;
-    m_hotPlugWatched = hotPlugWatched;
-}
-
-void PumpState::passBegins(Pass pass)
-{
-    m_pass = pass;
-}
-
-void PumpState::passEnds()
-{
-    m_pass = Pass::None;
-    if (m_burstLeft > 0)
-        --m_burstLeft;
-}
-
-PumpState::Mode PumpState::mode() const
+PumpState::Mode PumpState::modeOf(const Facts &facts, int burstLeft)
 {
     // The most urgent reason first: a pad without a waker is read once a
     // frame whatever else holds.
-    if (!m_sdl)
+    if (!facts.sdl)
         return Mode::Off;
-    if (!m_active)
+    if (!facts.active)
         return Mode::Asleep;
-    if (m_padsWithoutWaker > 0)
+    if (facts.padsWithoutWaker > 0)
         return Mode::Polling;
-    if (m_burstLeft > 0)
+    if (burstLeft > 0)
         return Mode::Bursting;
-    if (!m_hotPlugWatched)
+    if (!facts.hotPlugWatched)
         return Mode::Looking;
     return Mode::Waiting;
 }
 
-int PumpState::interval() const
+int PumpState::intervalOf(Mode mode)
 {
-    switch (mode()) {
+    switch (mode) {
     case Mode::Polling:
         return kFrameIntervalMs;
     case Mode::Bursting:
@@ -83,6 +37,28 @@ int PumpState::interval() const
         break;
     }
     return 0;
+}
+
+void PumpState::devicesChanged()
+{
+    m_burstLeft = kBurstPumps;
+}
+
+void PumpState::stopped()
+{
+    m_burstLeft = 0;
+}
+
+void PumpState::passBegins(Pass pass)
+{
+    m_pass = pass;
+}
+
+void PumpState::passEnds()
+{
+    m_pass = Pass::None;
+    if (m_burstLeft > 0)
+        --m_burstLeft;
 }
 
 } // namespace framework

@@ -7,8 +7,10 @@
 
 namespace framework {
 
-// What drives the pads' pump, read as one mode and changed only through the
-// transitions below; the pump's timer follows interval().
+// What drives the pads' pump, read as one mode. The mode is a function of
+// facts that live elsewhere (SdlGamepads knows whether SDL is up, the
+// application's state as last told, its pads and its hot-plug watch) and
+// of the one state the pump keeps itself, the burst under way:
 //
 //   Off       no SDL: nothing pumps.
 //   Asleep    another program is active: nothing pumps, the wakers sleep.
@@ -19,9 +21,6 @@ namespace framework {
 //             hidraw): pumped once a frame.
 //   Looking   nothing watches for devices (no inotify): pumped once a
 //             second for pads plugged in.
-//
-// A waker added later is one more fact for mode(); nothing else reads the
-// flags.
 class PumpState
 {
 public:
@@ -34,34 +33,35 @@ public:
     static constexpr int kBurstIntervalMs = 50;
     static constexpr int kBurstPumps = 20;
 
-    // SDL started, with the application active or not; stopped.
-    void started(bool active);
-    void stopped();
-    // The application became active, or another program did.
-    void activated();
-    void deactivated();
+    // The facts, as their owner reads them now.
+    struct Facts
+    {
+        bool sdl = false;    // SDL started
+        bool active = false; // the application active
+        int padsWithoutWaker = 0;
+        bool hotPlugWatched = false;
+    };
+    // The mode those facts and a burst with that many pumps left make, the
+    // most urgent reason first; and the pump timer's interval in a mode
+    // (0: no timer).
+    static Mode modeOf(const Facts &facts, int burstLeft);
+    static int intervalOf(Mode mode);
+
     // A device came, went or was given access: a burst starts (again).
     void devicesChanged();
-    // The wakers as they are now: pads without one, the hot-plug watch.
-    void wakersAre(int padsWithoutWaker, bool hotPlugWatched);
+    // SDL stopped: no burst goes on.
+    void stopped();
     // A pump begins, and ends (a burst counts down by one).
     void passBegins(Pass pass);
     void passEnds();
 
-    Mode mode() const;
-    // The pump timer's interval in this mode; 0: no timer.
-    int interval() const;
-    bool active() const { return m_sdl && m_active; }
+    int burstLeft() const { return m_burstLeft; }
     // From any thread: SDL calls its event watch on whichever thread made
     // the event.
     Pass pass() const { return m_pass.load(); }
 
 private:
-    bool m_sdl = false;
-    bool m_active = false;
     int m_burstLeft = 0;
-    int m_padsWithoutWaker = 0;
-    bool m_hotPlugWatched = false;
     std::atomic<Pass> m_pass = Pass::None;
 };
 

@@ -313,7 +313,7 @@ bool SdlGamepads::start()
     }
     m_sdl = std::move(sdl);
     m_sdl->addEventWatch(&SdlGamepads::arrived, this);
-    m_state.started(QGuiApplication::applicationState() == Qt::ApplicationActive);
+    m_active = QGuiApplication::applicationState() == Qt::ApplicationActive;
     m_waitingForInputFolder = m_wakers.inputFolderExists && !m_wakers.inputFolderExists();
     if (m_wakers.forHotPlug)
         watch(m_hotPlug, m_wakers.forHotPlug());
@@ -372,7 +372,7 @@ int SdlGamepads::arrived(void *self, SDL_Event *event)
         QMetaObject::invokeMethod(
             pads,
             [pads] {
-                if (pads->m_state.active())
+                if (pads->active())
                     pads->pump();
             },
             Qt::QueuedConnection);
@@ -386,7 +386,7 @@ void SdlGamepads::watch(std::unique_ptr<QSocketNotifier> &notifier, int descript
     if (descriptor < 0)
         return;
     notifier = std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read);
-    notifier->setEnabled(m_state.active());
+    notifier->setEnabled(active());
     connect(notifier.get(), &QSocketNotifier::activated, this, [this, raw = notifier.get()] { woken(raw); });
 }
 
@@ -580,10 +580,7 @@ void SdlGamepads::setApplicationState(Qt::ApplicationState state)
     if (!m_sdl)
         return;
     const bool active = state == Qt::ApplicationActive;
-    if (active)
-        m_state.activated();
-    else
-        m_state.deactivated();
+    m_active = active;
     // Wakers sleep while another program is active. On the way back, what
     // they hold is dropped: what the pads did meanwhile was meant for that
     // program, and a pad plugged in meanwhile is opened by the pump below.
@@ -608,14 +605,19 @@ void SdlGamepads::setApplicationState(Qt::ApplicationState state)
     schedule();
 }
 
-void SdlGamepads::schedule()
+PumpState::Facts SdlGamepads::facts() const
 {
     const auto withoutWaker =
         std::count_if(m_pads.begin(), m_pads.end(), [](const auto &pad) { return !pad.second->waker; });
-    m_state.wakersAre(int(withoutWaker), m_hotPlug != nullptr);
-    const int interval = m_state.interval();
+    return {m_sdl != nullptr, m_active, int(withoutWaker), m_hotPlug != nullptr};
+}
+
+void SdlGamepads::schedule()
+{
+    const PumpState::Mode mode = PumpState::modeOf(facts(), m_state.burstLeft());
+    const int interval = PumpState::intervalOf(mode);
     if (interval != m_pump.interval() || m_pump.isActive() != (interval != 0))
-        qCDebug(lcPads, "the pump: %s%s", nameOf(m_state.mode()),
+        qCDebug(lcPads, "the pump: %s%s", nameOf(mode),
                 interval ? qPrintable(QStringLiteral(", every %1 ms").arg(interval)) : "");
     if (interval == 0)
         m_pump.stop();

@@ -121,7 +121,11 @@ private:
     void closePad(int instanceId);
     void closeAllPads();
     void pump(PumpState::Pass pass);
-    // The timer set as the state asks, once the wakers are counted.
+    // What drives the pump, read now where it lives; and whether the pads
+    // count (SDL up, the application active).
+    PumpState::Facts facts() const;
+    bool active() const { return m_sdl && m_active; }
+    // The timer set as the facts and the burst ask.
     void schedule();
     void watch(std::unique_ptr<QSocketNotifier> &notifier, int descriptor);
     void woken(QSocketNotifier *notifier);
@@ -134,7 +138,8 @@ private:
     std::bitset<kPadInputCount> m_heldOnAnyPad;
     QTimer m_pump;
     std::unique_ptr<QSocketNotifier> m_hotPlug;
-    PumpState m_state;
+    PumpState m_state;                    // the burst and the pass under way
+    bool m_active = false;                // the application's state, as last told
     QSet<QByteArray> m_mapped;            // the GUIDs given a mapping of the kernel's codes
     bool m_waitingForInputFolder = false; // /dev/input not made yet
     int m_lastUsed = -1;                  // the instance id of the pad that pressed last
