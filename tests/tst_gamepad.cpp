@@ -39,9 +39,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <variant>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -78,6 +81,7 @@ private Q_SLOTS:
     void cleanupTestCase();
     void init();
 
+    void theReadmesTableIsTheNavigatorsOwn();
     void sdlIsToldWhatThePadsNeed_data();
     void sdlIsToldWhatThePadsNeed();
     void backAndAControlFindsItsDropDown_data();
@@ -243,6 +247,54 @@ void GamepadTest::run(DialogScript &script)
 framework::PopupMenu *GamepadTest::popup(const QString &name) const
 {
     return (*m_window)->findChild<framework::PopupMenu *>(name);
+}
+
+void GamepadTest::theReadmesTableIsTheNavigatorsOwn()
+{
+    // The README's table of what the pad does where: a cell says something
+    // exactly where the navigator's table has an answer for one of the
+    // row's presses in the column's context (Back held + a control, which
+    // only the window knows, aside).
+    using Navigator = framework::GamepadNavigator;
+    using Press = Navigator::Press;
+    QFile readme(QStringLiteral(PADBINDER_SOURCE_DIR "/README.md"));
+    QVERIFY(readme.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList lines = QString::fromUtf8(readme.readAll()).split(u'\n');
+    const auto header = std::find_if(
+        lines.begin(), lines.end(), [](const QString &line) { return line.startsWith(u"| on the pad |"_s); });
+    QVERIFY(header != lines.end());
+    const std::array contexts{Navigator::Context::Window, Navigator::Context::List,
+                              Navigator::Context::FileDialog, Navigator::Context::Dialog};
+    const std::map<QString, std::vector<Press>> rows{
+        {u"**D-pad**, **left stick**"_s, {Press::Up, Press::Down, Press::Left, Press::Right}},
+        {u"**A**"_s, {Press::A}},
+        {u"**B**"_s, {Press::B}},
+        {u"**LB**, **RB**"_s, {Press::LeftBumper, Press::RightBumper}},
+        {u"**Start**"_s, {Press::Start}},
+    };
+    int checked = 0;
+    for (auto line = header + 2; line != lines.end() && line->startsWith(u'|'); ++line) {
+        const QStringList cells = line->split(u'|');
+        QCOMPARE(cells.size(), 7); // the empty ends and five columns
+        const QString control = cells[1].trimmed();
+        const auto row = rows.find(control);
+        if (row == rows.end()) {
+            QVERIFY2(control.startsWith(u"**Back** held"_s), qPrintable(control));
+            continue;
+        }
+        for (std::size_t column = 0; column < contexts.size(); ++column) {
+            const bool said = !cells[int(column) + 2].trimmed().isEmpty();
+            const bool answered = std::any_of(row->second.begin(), row->second.end(), [&](Press press) {
+                return Navigator::answerFor(contexts[column], press).has_value();
+            });
+            QVERIFY2(said == answered,
+                     qPrintable(u"%1, column %2: the README %3"_s.arg(control)
+                                    .arg(column + 2)
+                                    .arg(said ? u"says what the navigator does not"_s : u"is silent"_s)));
+        }
+        ++checked;
+    }
+    QCOMPARE(checked, int(rows.size()));
 }
 
 void GamepadTest::sdlIsToldWhatThePadsNeed_data()

@@ -48,6 +48,40 @@ Direction directionOf(PadInput input)
     }
 }
 
+// A press as the answers know it: the directions of the d-pad and of the
+// left stick alike; none for the rest (Back, X, Y, the triggers, the sticks'
+// clicks), which do nothing but with Back held.
+std::optional<GamepadNavigator::Press> pressOf(PadInput input)
+{
+    using Press = GamepadNavigator::Press;
+    switch (directionOf(input)) {
+    case Direction::Up:
+        return Press::Up;
+    case Direction::Down:
+        return Press::Down;
+    case Direction::Left:
+        return Press::Left;
+    case Direction::Right:
+        return Press::Right;
+    case Direction::None:
+        break;
+    }
+    switch (input) {
+    case PadInput::A:
+        return Press::A;
+    case PadInput::B:
+        return Press::B;
+    case PadInput::LeftBumper:
+        return Press::LeftBumper;
+    case PadInput::RightBumper:
+        return Press::RightBumper;
+    case PadInput::Start:
+        return Press::Start;
+    default:
+        return std::nullopt;
+    }
+}
+
 // The inputs that stand for one of the pad's fourteen controls (Back held
 // and one of these finds its widget).
 bool isControl(PadInput input)
@@ -208,101 +242,143 @@ void GamepadNavigator::repeat()
     m_repeat.start(1000 / rate);
 }
 
+// What each press does where: the table the README's table of the pad is.
+const std::array<GamepadNavigator::Rule, 22> GamepadNavigator::kRules{{
+    // The window: the focus moves between the drop-downs as they stand, A
+    // presses the focused one as Space does (its list opens), Start runs
+    // the main command.
+    {Context::Window, Press::Up, Answer::MoveFocus},
+    {Context::Window, Press::Down, Answer::MoveFocus},
+    {Context::Window, Press::Left, Answer::MoveFocus},
+    {Context::Window, Press::Right, Answer::MoveFocus},
+    {Context::Window, Press::A, Answer::Space},
+    {Context::Window, Press::Start, Answer::MainCommand},
+    // An open list: up and down move, A chooses, B closes it unchanged.
+    {Context::List, Press::Up, Answer::Arrow},
+    {Context::List, Press::Down, Answer::Arrow},
+    {Context::List, Press::A, Answer::Return},
+    {Context::List, Press::B, Answer::Escape},
+    // Qt's file dialog: the d-pad within the focused part, the bumpers
+    // between parts; A does what Return or Space does to the focused part,
+    // without Return's side effect of reaching the dialog's default button
+    // (which saved whatever had the focus); B cancels.
+    {Context::FileDialog, Press::Up, Answer::Arrow},
+    {Context::FileDialog, Press::Down, Answer::Arrow},
+    {Context::FileDialog, Press::Left, Answer::Arrow},
+    {Context::FileDialog, Press::Right, Answer::Arrow},
+    {Context::FileDialog, Press::RightBumper, Answer::NextPart},
+    {Context::FileDialog, Press::LeftBumper, Answer::PreviousPart},
+    {Context::FileDialog, Press::A, Answer::Press},
+    {Context::FileDialog, Press::B, Answer::Reject},
+    // A question or a report: left and right between the buttons, A
+    // presses the focused one, B answers as Escape does.
+    {Context::Dialog, Press::Right, Answer::NextPart},
+    {Context::Dialog, Press::Left, Answer::PreviousPart},
+    {Context::Dialog, Press::A, Answer::Press},
+    {Context::Dialog, Press::B, Answer::Escape},
+}};
+
+std::optional<GamepadNavigator::Answer> GamepadNavigator::answerFor(Context context, Press press)
+{
+    for (const Rule &rule : kRules)
+        if (rule.context == context && rule.press == press)
+            return rule.answer;
+    return std::nullopt;
+}
+
 void GamepadNavigator::act(PadInput input)
 {
+    const std::optional<Press> press = pressOf(input);
+    if (!press)
+        return;
     // An open list takes every key, as it does from the keyboard.
+    Context context = Context::Window;
+    QWidget *where = nullptr;
     if (QWidget *popup = QApplication::activePopupWidget())
-        actInList(keyboardTarget(popup), input);
+        context = Context::List, where = popup;
     else if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget()))
-        actInFileDialog(dialog, input);
+        context = Context::FileDialog, where = dialog;
     else if (QWidget *modal = QApplication::activeModalWidget())
-        actInDialog(keyboardTarget(modal), input);
+        context = Context::Dialog, where = modal;
     else if (QWidget *window = QApplication::activeWindow())
-        actInWindow(window, input);
+        where = window;
+    if (!where)
+        return;
+    if (const std::optional<Answer> found = answerFor(context, *press))
+        answer(*found, context, where, input);
 }
 
-void GamepadNavigator::actInList(QWidget *list, PadInput input)
+void GamepadNavigator::answer(Answer answer, Context context, QWidget *where, PadInput input)
 {
-    const Direction direction = directionOf(input);
-    if (direction == Direction::Up || direction == Direction::Down)
-        postKey(list, arrowKey(direction));
-    else if (input == PadInput::A)
-        postKey(list, Qt::Key_Return);
-    else if (input == PadInput::B)
-        postKey(list, Qt::Key_Escape);
-}
-
-// Qt's file dialog: the d-pad within the focused part, the bumpers between
-// parts; A does what Return or Space does to the focused part, without
-// Return's side effect of reaching the dialog's default button (which
-// saved whatever had the focus); B cancels.
-void GamepadNavigator::actInFileDialog(QFileDialog *dialog, PadInput input)
-{
-    QWidget *target = keyboardTarget(dialog);
-    const Direction direction = directionOf(input);
-    if (direction != Direction::None)
-        postKey(target, arrowKey(direction));
-    else if (input == PadInput::RightBumper)
+    QWidget *target = keyboardTarget(where);
+    switch (answer) {
+    case Answer::MoveFocus: {
+        QWidget *from = where->focusWidget();
+        QWidget *next = from ? neighbour(where, from, directionOf(input)) : firstInTabOrder(where);
+        if (next)
+            next->setFocus(Qt::TabFocusReason);
+        break;
+    }
+    case Answer::Arrow:
+        postKey(target, arrowKey(directionOf(input)));
+        break;
+    case Answer::NextPart:
         postKey(target, Qt::Key_Tab);
-    else if (input == PadInput::LeftBumper)
+        break;
+    case Answer::PreviousPart:
         postKey(target, Qt::Key_Backtab, Qt::ShiftModifier);
-    else if (input == PadInput::B)
-        queue([dialog = QPointer<QDialog>(dialog)] {
+        break;
+    case Answer::Return:
+        postKey(target, Qt::Key_Return);
+        break;
+    case Answer::Escape:
+        postKey(target, Qt::Key_Escape);
+        break;
+    case Answer::Space:
+        postKey(target, Qt::Key_Space);
+        break;
+    case Answer::Reject:
+        queue([dialog = QPointer<QDialog>(qobject_cast<QDialog *>(where))] {
             if (dialog)
                 dialog->reject();
         });
-    else if (input != PadInput::A)
-        return;
-    else if (auto *button = qobject_cast<QAbstractButton *>(target))
-        queueClick(button);
-    else if (auto *view = qobject_cast<QAbstractItemView *>(target))
-        queueOpen(dialog, view);
-    else if (qobject_cast<QComboBox *>(target))
-        postKey(target, Qt::Key_Space); // its list opens
-    else                                // the name field: saves under the name it shows
-        queue([dialog = QPointer<QDialog>(dialog)] {
-            if (dialog)
-                dialog->accept(); // QFileDialog's, which asks before replacing
-        });
-}
-
-// A question or a report: left and right between the buttons, A presses
-// the focused one, B answers as Escape does.
-void GamepadNavigator::actInDialog(QWidget *target, PadInput input)
-{
-    const Direction direction = directionOf(input);
-    if (direction == Direction::Right)
-        postKey(target, Qt::Key_Tab);
-    else if (direction == Direction::Left)
-        postKey(target, Qt::Key_Backtab, Qt::ShiftModifier);
-    else if (input == PadInput::A) {
-        if (auto *button = qobject_cast<QAbstractButton *>(target))
+        break;
+    case Answer::Press:
+        if (context == Context::FileDialog)
+            pressInFileDialog(static_cast<QFileDialog *>(where), target);
+        else if (auto *button = qobject_cast<QAbstractButton *>(target))
             queueClick(button);
         else
             postKey(target, Qt::Key_Return);
-    } else if (input == PadInput::B)
-        postKey(target, Qt::Key_Escape);
-}
-
-// The window: the focus moves between the drop-downs as they stand, A
-// presses the focused one as Space does, Start runs the main command.
-void GamepadNavigator::actInWindow(QWidget *window, PadInput input)
-{
-    const Direction direction = directionOf(input);
-    if (direction != Direction::None) {
-        QWidget *from = window->focusWidget();
-        QWidget *next = from ? neighbour(window, from, direction) : firstInTabOrder(window);
-        if (next)
-            next->setFocus(Qt::TabFocusReason);
-    } else if (input == PadInput::A) {
-        postKey(keyboardTarget(window), Qt::Key_Space);
-    } else if (input == PadInput::Start && m_hooks.mainCommand && !m_mainCommandRunning) {
+        break;
+    case Answer::MainCommand:
+        if (!m_hooks.mainCommand || m_mainCommandRunning)
+            break;
         queue([this] {
             m_mainCommandRunning = true;
             const auto done = qScopeGuard([this] { m_mainCommandRunning = false; });
             m_hooks.mainCommand();
         });
+        break;
     }
+}
+
+// A in Qt's file dialog, by the part it is on: a button is pressed, a
+// folder in the list or a place in the sidebar opened, a list opened, and
+// the name field saves under the name it shows.
+void GamepadNavigator::pressInFileDialog(QFileDialog *dialog, QWidget *target)
+{
+    if (auto *button = qobject_cast<QAbstractButton *>(target))
+        queueClick(button);
+    else if (auto *view = qobject_cast<QAbstractItemView *>(target))
+        queueOpen(dialog, view);
+    else if (qobject_cast<QComboBox *>(target))
+        postKey(target, Qt::Key_Space); // its list opens
+    else
+        queue([dialog = QPointer<QDialog>(dialog)] {
+            if (dialog)
+                dialog->accept(); // QFileDialog's, which asks before replacing
+        });
 }
 
 void GamepadNavigator::queueClick(QAbstractButton *button)

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -55,6 +56,38 @@ public:
         std::function<void()> mainCommand;
     };
 
+    // Where the pad is: what has the keyboard now.
+    enum class Context { Window, List, FileDialog, Dialog };
+    // The pad's presses as the answers know them: a direction of the d-pad
+    // or of the left stick, a button.
+    enum class Press { Up, Down, Left, Right, A, B, LeftBumper, RightBumper, Start };
+    // What a press does there: a key the keyboard would press, or what the
+    // key stands for.
+    enum class Answer {
+        MoveFocus,    // to the nearest widget in that direction, as they stand
+        Arrow,        // the arrow key of that direction
+        NextPart,     // Tab
+        PreviousPart, // Shift+Tab
+        Return,
+        Escape,
+        Space,
+        Press,      // the focused part's own action: a button clicked, a folder
+                    // or place opened, a list opened, the name field saved
+        Reject,     // the dialog cancelled
+        MainCommand // the window's (Start)
+    };
+    struct Rule
+    {
+        Context context;
+        Press press;
+        Answer answer;
+    };
+    // Every answer there is; a press with none in a context does nothing
+    // there. The README's table of the pad says the same (tst_gamepad
+    // holds the two together).
+    static const std::array<Rule, 22> kRules;
+    static std::optional<Answer> answerFor(Context context, Press press);
+
     explicit GamepadNavigator(Hooks hooks, QObject *parent = nullptr);
 
     void press(framework::PadInput input);
@@ -65,10 +98,8 @@ public:
 
 private:
     void act(PadInput input);
-    void actInList(QWidget *list, PadInput input);
-    void actInFileDialog(QFileDialog *dialog, PadInput input);
-    void actInDialog(QWidget *target, PadInput input);
-    void actInWindow(QWidget *window, PadInput input);
+    void answer(Answer answer, Context context, QWidget *where, PadInput input);
+    void pressInFileDialog(QFileDialog *dialog, QWidget *target);
     void queueClick(QAbstractButton *button);
     void queueOpen(QFileDialog *dialog, QAbstractItemView *view);
     void repeat();
