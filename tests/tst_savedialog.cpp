@@ -13,10 +13,13 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QListView>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -78,6 +81,8 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<Platform::StandIn> m_mounts;
     QByteArray m_table;
+    QList<std::pair<QPointer<QObject>, std::function<void()>>>
+        m_watches; // the table's, made through the door
 };
 
 void SaveDialogTest::initTestCase()
@@ -91,6 +96,13 @@ void SaveDialogTest::initTestCase()
     m_mounts = std::make_unique<Platform::StandIn>([this](Platform &services) {
         services.removableRoots = [this] { return QStringList{m_dir->filePath(u"media"_s)}; };
         services.mountTable = [this] { return m_table; };
+        // The table changes when the test mounts: each watch is told, as
+        // the kernel tells the real one.
+        services.watchMountTable = [this](QObject *parent, std::function<void()> changed) {
+            auto *watch = new QObject(parent);
+            m_watches.append({watch, std::move(changed)});
+            return watch;
+        };
     });
 }
 
@@ -117,6 +129,9 @@ void SaveDialogTest::mount(const QStringList &labels)
         QDir().mkpath(stick(label));
         m_table += mountLine(id++, stick(label));
     }
+    for (const auto &[watch, changed] : std::as_const(m_watches))
+        if (watch)
+            changed();
 }
 
 std::unique_ptr<QFileDialog> SaveDialogTest::openDialog()
@@ -254,10 +269,8 @@ void SaveDialogTest::namesStayWholeAsSticksCome()
     };
     QTRY_COMPARE(whole({u"home"_s}), QString());
     mount({u"PLAYER ONE"_s, u"PLAYER ONE1"_s});
-    Q_EMIT volumes->changed();
     QTRY_COMPARE(whole({u"PLAYER ONE1"_s, u"PLAYER ONE"_s, u"home"_s}), QString());
     mount({u"PLAYER ONE"_s, u"PLAYER ONE1"_s, u"PADBINDER EXFAT"_s});
-    Q_EMIT volumes->changed();
     QTRY_COMPARE(whole({u"PADBINDER EXFAT"_s, u"PLAYER ONE1"_s, u"PLAYER ONE"_s, u"home"_s}), QString());
 }
 
@@ -309,7 +322,6 @@ void SaveDialogTest::pulledWhileShownTheSaveStillNamesTheStick()
     dialog->selectFile(u"UserSettingsCode"_s);
     QCOMPARE(dialog->selectedFiles(), QStringList{stick(u"STICK"_s) + u"/UserSettingsCode"_s});
     mount({});
-    Q_EMIT volumes->changed();
     dialog->setDirectory(QString());                      // what Qt does once the folder is unmounted
     QVERIFY(QDir(stick(u"STICK"_s)).removeRecursively()); // as udisks2 removes the mount point then
     QTRY_COMPARE(dialog->selectedFiles(), QStringList{stick(u"STICK"_s) + u"/UserSettingsCode"_s});

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QSocketNotifier>
 
 #include <cstdio>
 #include <fcntl.h>
@@ -21,6 +22,20 @@ using namespace Qt::StringLiterals;
 
 namespace framework {
 namespace {
+
+// The kernel marks its mount table with POLLPRI once after each change of
+// a mount, and the poll that sees the mark clears it.
+QObject *watchTheMountTable(QObject *parent, std::function<void()> changed)
+{
+    const int table = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+    if (table < 0)
+        return nullptr;
+    auto *notifier = new QSocketNotifier(qintptr(table), QSocketNotifier::Exception, parent);
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier,
+                     [changed = std::move(changed)] { changed(); });
+    QObject::connect(notifier, &QObject::destroyed, [table] { ::close(table); });
+    return notifier;
+}
 
 QString askWithFileDialog(const QString &mimeFilter, const QString &suggestedName)
 {
@@ -94,6 +109,7 @@ Platform Platform::real()
         QFile table(u"/proc/self/mountinfo"_s);
         return table.open(QIODevice::ReadOnly) ? table.readAll() : QByteArray();
     };
+    services.watchMountTable = &watchTheMountTable;
     services.removableRoots = &RemovableVolumes::defaultRoots;
     services.decodePicture = &decodeWithQt;
     services.executablePath = [] { return QCoreApplication::applicationFilePath(); };

@@ -61,6 +61,9 @@ public:
     // The file systems mounted now, as the kernel's table tells them to
     // this process (the text of /proc/self/mountinfo); empty if unreadable.
     std::function<QByteArray()> mountTable;
+    // Calls changed each time the mount table changes, as long as the
+    // watch it makes (parent's child) lives; none where nothing can watch.
+    std::function<QObject *(QObject *parent, std::function<void()> changed)> watchMountTable;
     // The folders where the desktop mounts the player's removable volumes.
     std::function<QStringList()> removableRoots;
     // A picture file's pixels; a null pixmap when it cannot be read as one.

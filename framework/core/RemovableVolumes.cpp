@@ -7,9 +7,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSocketNotifier>
 
-#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -74,21 +72,8 @@ QStringList RemovableVolumes::mountPoints(QByteArrayView mountinfo)
 RemovableVolumes::RemovableVolumes(QObject *parent)
     : QObject(parent)
     , m_roots(Platform::current().removableRoots())
-    , m_mountTable(::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC))
 {
-    // The kernel marks the table with POLLPRI once after each change of a
-    // mount, and the poll that sees the mark clears it.
-    if (m_mountTable < 0)
-        return;
-    m_notifier = new QSocketNotifier(qintptr(m_mountTable), QSocketNotifier::Exception, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &RemovableVolumes::changed);
-}
-
-RemovableVolumes::~RemovableVolumes()
-{
-    delete m_notifier;
-    if (m_mountTable >= 0)
-        ::close(m_mountTable);
+    Platform::current().watchMountTable(this, [this] { Q_EMIT changed(); });
 }
 
 QList<QUrl> RemovableVolumes::urls() const

@@ -9,8 +9,6 @@
 #include <QStringList>
 #include <QUrl>
 
-class QSocketNotifier;
-
 namespace framework {
 
 // The file systems a player plugs in: those mounted directly in one of the
@@ -36,7 +34,6 @@ public:
     static QStringList mountPoints(QByteArrayView mountinfo);
 
     explicit RemovableVolumes(QObject *parent = nullptr);
-    ~RemovableVolumes() override;
     RemovableVolumes(const RemovableVolumes &) = delete;
     RemovableVolumes &operator=(const RemovableVolumes &) = delete;
 
@@ -51,8 +48,6 @@ Q_SIGNALS:
 
 private:
     QStringList m_roots;
-    int m_mountTable = -1;
-    QSocketNotifier *m_notifier = nullptr;
 };
 
 } // namespace framework
