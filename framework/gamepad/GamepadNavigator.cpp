@@ -26,47 +26,26 @@ namespace {
 // A held key repeats after this long, then at the desktop's key rate.
 constexpr int kRepeatDelayMs = 400;
 
-enum class Direction { None, Up, Down, Left, Right };
-
-Direction directionOf(PadInput input)
-{
-    switch (input) {
-    case PadInput::DpadUp:
-    case PadInput::StickUp:
-        return Direction::Up;
-    case PadInput::DpadDown:
-    case PadInput::StickDown:
-        return Direction::Down;
-    case PadInput::DpadLeft:
-    case PadInput::StickLeft:
-        return Direction::Left;
-    case PadInput::DpadRight:
-    case PadInput::StickRight:
-        return Direction::Right;
-    default:
-        return Direction::None;
-    }
-}
+using Press = GamepadNavigator::Press;
 
 // A press as the answers know it: the directions of the d-pad and of the
 // left stick alike; none for the rest (Back, X, Y, the triggers, the sticks'
 // clicks), which do nothing but with Back held.
-std::optional<GamepadNavigator::Press> pressOf(PadInput input)
+std::optional<Press> pressOf(PadInput input)
 {
-    using Press = GamepadNavigator::Press;
-    switch (directionOf(input)) {
-    case Direction::Up:
-        return Press::Up;
-    case Direction::Down:
-        return Press::Down;
-    case Direction::Left:
-        return Press::Left;
-    case Direction::Right:
-        return Press::Right;
-    case Direction::None:
-        break;
-    }
     switch (input) {
+    case PadInput::DpadUp:
+    case PadInput::StickUp:
+        return Press::Up;
+    case PadInput::DpadDown:
+    case PadInput::StickDown:
+        return Press::Down;
+    case PadInput::DpadLeft:
+    case PadInput::StickLeft:
+        return Press::Left;
+    case PadInput::DpadRight:
+    case PadInput::StickRight:
+        return Press::Right;
     case PadInput::A:
         return Press::A;
     case PadInput::B:
@@ -80,6 +59,11 @@ std::optional<GamepadNavigator::Press> pressOf(PadInput input)
     default:
         return std::nullopt;
     }
+}
+
+bool isDirection(Press press)
+{
+    return press == Press::Up || press == Press::Down || press == Press::Left || press == Press::Right;
 }
 
 // The inputs that stand for one of the pad's fourteen controls (Back held
@@ -116,14 +100,14 @@ QWidget *keyboardTarget(QWidget *window)
     return focus ? focus : window;
 }
 
-int arrowKey(Direction direction)
+int arrowKey(Press direction)
 {
     switch (direction) {
-    case Direction::Up:
+    case Press::Up:
         return Qt::Key_Up;
-    case Direction::Down:
+    case Press::Down:
         return Qt::Key_Down;
-    case Direction::Left:
+    case Press::Left:
         return Qt::Key_Left;
     default:
         return Qt::Key_Right;
@@ -148,7 +132,7 @@ QWidget *firstInTabOrder(QWidget *window)
 // The nearest widget that takes the keyboard focus in that direction from
 // the focused one, by their centres on screen: within 45 degrees of the
 // direction, the straightest and closest first. None at an edge.
-QWidget *neighbour(QWidget *window, QWidget *from, Direction direction)
+QWidget *neighbour(QWidget *window, QWidget *from, Press direction)
 {
     const QPoint origin = from->mapTo(window, from->rect().center());
     QWidget *best = nullptr;
@@ -160,13 +144,13 @@ QWidget *neighbour(QWidget *window, QWidget *from, Direction direction)
         int along = 0;
         int across = 0;
         switch (direction) {
-        case Direction::Up:
+        case Press::Up:
             along = -offset.y(), across = offset.x();
             break;
-        case Direction::Down:
+        case Press::Down:
             along = offset.y(), across = offset.x();
             break;
-        case Direction::Left:
+        case Press::Left:
             along = -offset.x(), across = offset.y();
             break;
         default:
@@ -210,7 +194,7 @@ void GamepadNavigator::press(PadInput input)
         return;
     }
     act(input);
-    if (directionOf(input) != Direction::None) {
+    if (const std::optional<Press> pressed = pressOf(input); pressed && isDirection(*pressed)) {
         m_repeating = input;
         m_repeat.start(kRepeatDelayMs);
     }
@@ -305,22 +289,22 @@ void GamepadNavigator::act(PadInput input)
     if (!where)
         return;
     if (const std::optional<Answer> found = answerFor(context, *press))
-        answer(*found, context, where, input);
+        answer(*found, context, where, *press);
 }
 
-void GamepadNavigator::answer(Answer answer, Context context, QWidget *where, PadInput input)
+void GamepadNavigator::answer(Answer answer, Context context, QWidget *where, Press press)
 {
     QWidget *target = keyboardTarget(where);
     switch (answer) {
     case Answer::MoveFocus: {
         QWidget *from = where->focusWidget();
-        QWidget *next = from ? neighbour(where, from, directionOf(input)) : firstInTabOrder(where);
+        QWidget *next = from ? neighbour(where, from, press) : firstInTabOrder(where);
         if (next)
             next->setFocus(Qt::TabFocusReason);
         break;
     }
     case Answer::Arrow:
-        postKey(target, arrowKey(directionOf(input)));
+        postKey(target, arrowKey(press));
         break;
     case Answer::NextPart:
         postKey(target, Qt::Key_Tab);

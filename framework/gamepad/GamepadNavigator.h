@@ -98,7 +98,7 @@ public:
 
 private:
     void act(PadInput input);
-    void answer(Answer answer, Context context, QWidget *where, PadInput input);
+    void answer(Answer answer, Context context, QWidget *where, Press press);
     void pressInFileDialog(QFileDialog *dialog, QWidget *target);
     void queueClick(QAbstractButton *button);
     void queueOpen(QFileDialog *dialog, QAbstractItemView *view);
