@@ -95,13 +95,11 @@ GamepadSupport::GamepadSupport(Window1 &window, framework::SdlGamepads::Wakers w
     // What the pad's buttons do, in white as the captions, in the window's
     // free corner: shown only while a pad is there.
     auto *legend = new QLabel(&window.contentArea());
-    legend->setObjectName(QStringLiteral("padLegend"));
     legend->setGeometry(Window1::kFreeLowerLeft);
     legend->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     QPalette palette = legend->palette();
     palette.setColor(QPalette::WindowText, Qt::white);
     legend->setPalette(palette);
-    legend->hide();
     new framework::PadLegend(*pads, *legend, this);
 }
 

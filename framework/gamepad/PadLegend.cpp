@@ -113,6 +113,7 @@ PadLegend::PadLegend(SdlGamepads &pads, QLabel &windowLegend, QObject *parent)
     : QObject(parent)
     , m_pads(&pads)
 {
+    windowLegend.setObjectName(kObjectName);
     windowLegend.setTextFormat(Qt::RichText);
     m_shown.append({&windowLegend, Place::Window});
     connect(&pads, &SdlGamepads::padsChanged, this, [this] {
@@ -177,7 +178,8 @@ void PadLegend::addTo(QWidget *window)
     auto *label = new QLabel(window);
     label->setObjectName(kObjectName);
     label->setTextFormat(Qt::RichText);
-    label->setText(richText(*place, m_pads->family()));
+    const Shown shown{label, *place};
+    show(shown);
     // As high as its lines: a list keeps the rest of its height.
     label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     if (*place == Place::List)
@@ -191,22 +193,25 @@ void PadLegend::addTo(QWidget *window)
     if (window->isVisible() && window->minimumSize() == window->maximumSize())
         window->setFixedSize(window->width(), window->height() + label->sizeHint().height()
                                                   + qMax(0, window->layout()->spacing()));
-    m_shown.append({label, *place});
-    refresh();
+    m_shown.append(shown);
 }
 
 void PadLegend::refresh()
 {
     m_shown.removeIf([](const Shown &shown) { return !shown.label; });
+    for (const Shown &shown : std::as_const(m_shown))
+        show(shown);
+}
+
+void PadLegend::show(const Shown &shown) const
+{
     const bool anyPad = m_pads && m_pads->padCount() > 0;
     const PadFamily family = m_pads ? m_pads->family() : PadFamily::Other;
-    for (const Shown &shown : std::as_const(m_shown)) {
-        const QString text = richText(shown.place, family);
-        if (shown.label->text() != text)
-            shown.label->setText(text);
-        shown.label->setAccessibleName(plainText(shown.place, family));
-        shown.label->setVisible(anyPad);
-    }
+    const QString text = richText(shown.place, family);
+    if (shown.label->text() != text)
+        shown.label->setText(text);
+    shown.label->setAccessibleName(plainText(shown.place, family));
+    shown.label->setVisible(anyPad);
 }
 
 } // namespace framework

@@ -44,7 +44,8 @@ public:
     };
 
     // Watches the pads and every window the application shows while it
-    // lives; the window's legend is the program's to place.
+    // lives; the window's legend is the program's to place, and PadLegend's
+    // to fill, show and hide.
     PadLegend(SdlGamepads &pads, QLabel &windowLegend, QObject *parent = nullptr);
 
     static QList<Line> linesFor(Place place);
@@ -62,7 +63,10 @@ private:
         Place place;
     };
     void addTo(QWidget *window);
+    // Every legend, or one, as the pads are now: their names, and shown
+    // only while there is a pad.
     void refresh();
+    void show(const Shown &shown) const;
 
     QPointer<SdlGamepads> m_pads; // goes first when the program ends
     QList<Shown> m_shown;         // the window's first
