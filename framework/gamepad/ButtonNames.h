@@ -18,6 +18,7 @@ enum class PadFamily { Other, Xbox360, Xbox, PlayStation3, PlayStation4, PlaySta
 struct ButtonNames
 {
     PadFamily family;
+    std::string_view pads;        // what the kind is called
     std::string_view south, east; // PadInput::A, PadInput::B
     std::string_view back, start;
     std::string_view leftBumper, rightBumper;
@@ -26,13 +27,13 @@ struct ButtonNames
 };
 
 inline constexpr std::array<ButtonNames, 7> kButtonNames{{
-    {PadFamily::Other, "A", "B", "Back", "Start", "LB", "RB"},
-    {PadFamily::Xbox360, "A", "B", "Back", "Start", "LB", "RB"},
-    {PadFamily::Xbox, "A", "B", "View", "Menu", "LB", "RB"},
-    {PadFamily::PlayStation3, "Cross", "Circle", "Select", "Start", "L1", "R1"},
-    {PadFamily::PlayStation4, "Cross", "Circle", "Share", "Options", "L1", "R1"},
-    {PadFamily::PlayStation5, "Cross", "Circle", "Create", "Options", "L1", "R1"},
-    {PadFamily::Switch, "B", "A", "\u2212", "+", "L", "R"},
+    {PadFamily::Other, "another", "A", "B", "Back", "Start", "LB", "RB"},
+    {PadFamily::Xbox360, "Xbox 360", "A", "B", "Back", "Start", "LB", "RB"},
+    {PadFamily::Xbox, "Xbox", "A", "B", "View", "Menu", "LB", "RB"},
+    {PadFamily::PlayStation3, "PlayStation 3", "Cross", "Circle", "Select", "Start", "L1", "R1"},
+    {PadFamily::PlayStation4, "PlayStation 4", "Cross", "Circle", "Share", "Options", "L1", "R1"},
+    {PadFamily::PlayStation5, "PlayStation 5", "Cross", "Circle", "Create", "Options", "L1", "R1"},
+    {PadFamily::Switch, "Switch", "B", "A", "\u2212", "+", "L", "R"},
 }};
 
 inline const ButtonNames &ButtonNames::of(PadFamily family)

@@ -115,27 +115,6 @@ const char *nameOf(PumpState::Mode mode)
     return "?";
 }
 
-const char *nameOf(PadFamily family)
-{
-    switch (family) {
-    case PadFamily::Xbox360:
-        return "Xbox 360";
-    case PadFamily::Xbox:
-        return "Xbox";
-    case PadFamily::PlayStation3:
-        return "PlayStation 3";
-    case PadFamily::PlayStation4:
-        return "PlayStation 4";
-    case PadFamily::PlayStation5:
-        return "PlayStation 5";
-    case PadFamily::Switch:
-        return "Switch";
-    case PadFamily::Other:
-        break;
-    }
-    return "another";
-}
-
 // Closes the descriptor under a waker, and the waker.
 void closeWaker(std::unique_ptr<QSocketNotifier> &waker)
 {
@@ -546,7 +525,7 @@ void SdlGamepads::openPad(int deviceIndex)
         const char *node = m_sdl->path ? m_sdl->path(controller) : nullptr;
         watch(pad->waker, m_wakers.forPad(node ? QByteArray(node) : QByteArray()));
     }
-    qCDebug(lcPads) << "opened pad" << id << "," << nameOf(pad->family) << "pad,"
+    qCDebug(lcPads) << "opened pad" << id << "," << ButtonNames::of(pad->family).pads.data() << "pad,"
                     << (pad->waker ? "woken by its node" : "polled, no node to wake it");
     m_pads.emplace(id, std::move(pad));
     Q_EMIT padsChanged();
