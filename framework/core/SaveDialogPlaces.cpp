@@ -29,7 +29,7 @@ SaveDialogPlaces::SaveDialogPlaces(QFileDialog *dialog)
         dialog->setDirectory(QDir::homePath());
     list();
     connect(m_volumes, &RemovableVolumes::changed, this, &SaveDialogPlaces::list);
-    m_shown = s_lastShown = QDir::cleanPath(dialog->directory().absolutePath());
+    s_lastShown = QDir::cleanPath(dialog->directory().absolutePath());
     if (auto *folders = dialog->findChild<QFileSystemModel *>())
         connect(folders, &QFileSystemModel::rootPathChanged, this, &SaveDialogPlaces::followFolder);
     if (!m_sidebar)
@@ -86,17 +86,17 @@ void SaveDialogPlaces::keepCurrentRow()
 void SaveDialogPlaces::followFolder(const QString &shown)
 {
     if (!shown.isEmpty()) {
-        m_shown = s_lastShown = shown;
+        s_lastShown = shown;
         return;
     }
     // The computer itself, where Qt goes when the folder shown is unmounted
     // (a stick pulled): no place to save in, and a name typed there would
     // be a file in the root folder. Back to the folder, once Qt is done.
-    if (m_shown.isEmpty())
+    if (s_lastShown.isEmpty())
         return;
     QMetaObject::invokeMethod(
         this,
-        [this, gone = m_shown] {
+        [this, gone = s_lastShown] {
             if (m_dialog)
                 m_dialog->setDirectory(gone);
         },

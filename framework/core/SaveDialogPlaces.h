@@ -57,10 +57,10 @@ private:
     QPointer<QFileDialog> m_dialog;
     QPointer<QListView> m_sidebar;
     RemovableVolumes *m_volumes = nullptr;
-    QUrl m_lastRow;  // the place of the row last current
-    QString m_shown; // the folder last shown that was there
-    // The same, of the last dialog of this run: Qt opens the next one in
-    // the working folder where it is gone, and says nothing of it.
+    QUrl m_lastRow; // the place of the row last current
+    // The folder last shown that was there, by this dialog or the last one
+    // of this run (one is open at a time): Qt opens the next one in the
+    // working folder where it is gone, and says nothing of it.
     static inline QString s_lastShown;
 };
 
