@@ -177,7 +177,7 @@ const char *nameOf(SaveMethod::Setback step)
 
 void logSetback(SaveMethod::Setback step, int error, Way then)
 {
-    qCDebug(lcSave, "a setback %s: %s; now %s", nameOf(step), std::strerror(error), nameOf(then));
+    qCDebug(lcSave) << "a setback" << nameOf(step) << ":" << reason(error) << "; now" << nameOf(then);
 }
 
 } // namespace
