@@ -174,8 +174,8 @@ icon="$WORK/run-bookworm/upper/home/player/.local/share/icons/hicolor/256x256/ap
 desktop-file-validate "$entry" || fail "the menu entry is not valid"
 exec_line="$(python3 - "$entry" <<'PY'
 import sys
-# The desktop entry specification: string escapes first, then the quoted
-# argument's own.
+# As launchers read an Exec line: its string escapes first, then those of
+# the quoted argument.
 value = next(l for l in open(sys.argv[1]) if l.startswith("Exec="))[5:].rstrip("\n")
 value = value.replace("\\\\", "\x00").replace("\\s", " ").replace("\x00", "\\")
 assert value.startswith('"') and value.endswith('"'), value
