@@ -34,6 +34,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -433,29 +435,45 @@ void GamepadTest::aTapMovesOneStepAHeldDirectionRepeatsAfterTheDelay()
 {
     // As a held key: a tap of 200 ms, a player's ordinary one, moves one
     // drop-down; held, the next move comes only after the repeat delay.
-    int moves = 0;
-    const QMetaObject::Connection counting =
-        connect(qApp, &QApplication::focusChanged, this,
-                [&moves](QWidget *, QWidget *now) { moves += now != nullptr; });
-    const auto stopCounting = qScopeGuard([&] { disconnect(counting); });
+    // Each move's time since the press is kept, so a poll that comes late
+    // (the repeats after the delay are only 33 ms apart) still sees when
+    // each one came, and a machine that stalls the tap past the delay is
+    // told apart from a repeat that came early.
     QElapsedTimer held;
+    QList<qint64> moves;
+    const QMetaObject::Connection counting =
+        connect(qApp, &QApplication::focusChanged, this, [&](QWidget *, QWidget *now) {
+            if (now != nullptr)
+                moves.append(held.elapsed());
+        });
+    const auto stopCounting = qScopeGuard([&] { disconnect(counting); });
+    const auto movesBefore = [&moves](qint64 ms) {
+        return std::count_if(moves.cbegin(), moves.cend(), [ms](qint64 at) { return at < ms; });
+    };
+    // 400 ms, less the 5 % a coarse timer may fire early.
+    constexpr qint64 kDelayMs = 380;
+
     held.start();
     set(*m_pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
     while (held.elapsed() < 200)
         QTest::qWait(10);
     set(*m_pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
+    const qint64 letGoAt = held.elapsed();
     QCoreApplication::processEvents();
-    QCOMPARE(focusedName(), u"PopupMenu6"_s);
-    QCOMPARE(moves, 1);
+    QCOMPARE(movesBefore(kDelayMs), 1);
+    if (letGoAt < kDelayMs) {
+        QCOMPARE(moves.size(), 1);
+        QCOMPARE(focusedName(), u"PopupMenu6"_s);
+    }
 
-    moves = 0;
+    popup(u"PopupMenu5"_s)->setFocus(Qt::TabFocusReason);
+    moves.clear();
     held.restart();
     set(*m_pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
     const auto letGo = qScopeGuard([&] { set(*m_pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false); });
-    QCOMPARE(moves, 1); // at once
-    QTRY_COMPARE_WITH_TIMEOUT(moves, 2, 2000);
-    // 400 ms, less the 5 % a coarse timer may fire early.
-    QVERIFY2(held.elapsed() >= 380, qPrintable(u"repeated after %1 ms"_s.arg(held.elapsed())));
+    QCOMPARE(moves.size(), 1); // at once
+    QTRY_VERIFY_WITH_TIMEOUT(moves.size() >= 2, 2000);
+    QVERIFY2(moves.value(1) >= kDelayMs, qPrintable(u"repeated after %1 ms"_s.arg(moves.value(1))));
 }
 
 void GamepadTest::triggerPressedPastHalfLetGoUnderThreeEighths()
