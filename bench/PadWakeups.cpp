@@ -28,6 +28,7 @@
 #include "app/SingleInstances.h"
 #include "framework/controls/PopupMenu.h"
 #include "framework/controls/Window.h"
+#include "framework/gamepad/DescriptorWaker.h"
 #include "framework/gamepad/SdlGamepads.h"
 #include "window/Window1.h"
 
@@ -214,8 +215,10 @@ int main(int argc, char **argv)
         StandInNode hotPlug;
         StandInNode padNode;
         framework::SdlGamepads::Wakers pipes;
-        pipes.forHotPlug = [&] { return hotPlug.readEnd; };
-        pipes.forPad = [&](const QByteArray &) { return padNode.readEnd; };
+        pipes.forHotPlug = [&] { return std::make_unique<framework::DescriptorWaker>(hotPlug.readEnd); };
+        pipes.forPad = [&](const QByteArray &) {
+            return std::make_unique<framework::DescriptorWaker>(padNode.readEnd);
+        };
         auto *support = new padbinder::GamepadSupport(*window, pipes);
         framework::SdlGamepads &pads = *support->pads();
         measure("woken: active, no pad", 0);

@@ -6,6 +6,7 @@
 // /dev/input (one that never fires here, as when nothing changes there) and
 // SDL's virtual pads, which have no node at all: their arrival is SDL's own
 // event.
+#include "framework/gamepad/DescriptorWaker.h"
 #include "framework/gamepad/SdlGamepads.h"
 
 #include "VirtualPad.h"
@@ -17,9 +18,9 @@
 #include <QTest>
 
 #include <QScopeGuard>
+#include <QSignalSpy>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,7 +52,7 @@ void PadArrivalTest::initTestCase()
     QCOMPARE(::pipe2(ends, O_NONBLOCK | O_CLOEXEC), 0);
     m_hotPlugWriteEnd = ends[1];
     framework::SdlGamepads::Wakers wakers;
-    wakers.forHotPlug = [readEnd = ends[0]] { return readEnd; };
+    wakers.forHotPlug = [readEnd = ends[0]] { return std::make_unique<framework::DescriptorWaker>(readEnd); };
     m_pads = std::make_unique<framework::SdlGamepads>(nullptr, wakers);
     QVERIFY2(m_pads->start(), "SDL2 did not start");
     m_pads->setApplicationState(Qt::ApplicationActive);
@@ -142,11 +143,10 @@ void PadArrivalTest::systemWatchWakesForEveryChangeOfANode()
     if (change != u"make"_s && change != u"rename"_s)
         QVERIFY(QFile(node).open(QIODevice::WriteOnly));
     const auto wakers = framework::SdlGamepads::Wakers::system(QFile::encodeName(devices.path()));
-    const int watch = wakers.forHotPlug();
-    QVERIFY(watch >= 0);
-    const auto closeWatch = qScopeGuard([watch] { ::close(watch); });
-    char drained[4096];
-    QCOMPARE(::read(watch, drained, sizeof drained), ssize_t(-1)); // nothing yet
+    const std::unique_ptr<framework::Waker> watch = wakers.forHotPlug();
+    QVERIFY(watch);
+    QSignalSpy woken(watch.get(), &framework::Waker::woken);
+    QVERIFY(watch->drain()); // nothing yet, and still watching
 
     if (change == u"make"_s)
         QVERIFY(QFile(node).open(QIODevice::WriteOnly));
@@ -157,9 +157,8 @@ void PadArrivalTest::systemWatchWakesForEveryChangeOfANode()
         QVERIFY(QFile::rename(devices.filePath(u"made"_s), node));
     } else
         QVERIFY(QFile::remove(node));
-    pollfd readable{watch, POLLIN, 0};
-    QCOMPARE(::poll(&readable, 1, 5000), 1);
-    QVERIFY(::read(watch, drained, sizeof drained) > 0);
+    QVERIFY(woken.wait(5000));
+    QVERIFY(watch->drain());
 }
 
 #include "tst_padarrival.moc"

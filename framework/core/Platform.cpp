@@ -3,39 +3,19 @@
 
 #include "Platform.h"
 
-#include "RemovableVolumes.h"
 #include "SaveDialogPlaces.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QSocketNotifier>
 
 #include <cstdio>
-#include <fcntl.h>
-#include <sys/statfs.h>
-#include <unistd.h>
 #include <utility>
 
 using namespace Qt::StringLiterals;
 
 namespace framework {
 namespace {
-
-// The kernel marks its mount table with POLLPRI once after each change of
-// a mount, and the poll that sees the mark clears it.
-QObject *watchTheMountTable(QObject *parent, std::function<void()> changed)
-{
-    const int table = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
-    if (table < 0)
-        return nullptr;
-    auto *notifier = new QSocketNotifier(qintptr(table), QSocketNotifier::Exception, parent);
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier,
-                     [changed = std::move(changed)] { changed(); });
-    QObject::connect(notifier, &QObject::destroyed, [table] { ::close(table); });
-    return notifier;
-}
 
 QString askWithFileDialog(const QString &mimeFilter, const QString &suggestedName)
 {
@@ -91,26 +71,7 @@ Platform Platform::real()
     Platform services;
     services.askWhereToSave = &askWithFileDialog;
     services.report = &reportOnStderrAndInABox;
-    services.writeAt = [](int handle, qint64 offset, QByteArrayView bytes) -> qint64 {
-        return ::pwrite(handle, bytes.data(), size_t(bytes.size()), off_t(offset));
-    };
-    services.nameAt = [](int file, int folder, const QByteArray &name) {
-        const QByteArray self = "/proc/self/fd/" + QByteArray::number(file);
-        return ::linkat(AT_FDCWD, self.constData(), folder, name.constData(), AT_SYMLINK_FOLLOW);
-    };
-    services.renameAt = [](int folder, const QByteArray &from, const QByteArray &to) {
-        return ::renameat(folder, from.constData(), folder, to.constData());
-    };
-    services.changeOwner = [](int file, uid_t owner, gid_t group) { return ::fchown(file, owner, group); };
-    services.syncToDisk = [](int handle) { return ::fsync(handle); };
-    services.syncFileSystem = [](int handle) { return ::syncfs(handle); };
-    services.describeFileSystem = [](int handle, struct statfs *into) { return ::fstatfs(handle, into); };
-    services.mountTable = [] {
-        QFile table(u"/proc/self/mountinfo"_s);
-        return table.open(QIODevice::ReadOnly) ? table.readAll() : QByteArray();
-    };
-    services.watchMountTable = &watchTheMountTable;
-    services.removableRoots = &RemovableVolumes::defaultRoots;
+    addSystemServices(services);
     services.decodePicture = &decodeWithQt;
     services.executablePath = [] { return QCoreApplication::applicationFilePath(); };
     services.mayCreate = [](const std::type_info &) { return true; };

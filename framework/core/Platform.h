@@ -13,7 +13,9 @@
 #include <sys/types.h>
 #include <typeinfo>
 
+#ifndef Q_OS_WIN
 struct statfs;
+#endif
 
 namespace framework {
 
@@ -24,6 +26,9 @@ namespace framework {
 // the mounts (the table of them, and where the desktop mounts removable
 // volumes), the process (where its executable is) and object creation,
 // which may give none.
+//
+// The disk's calls and the mounts are each system's own: Linux's are
+// those of POSIX and /proc, Windows' those of its file and device APIs.
 //
 // Product code asks for each through Platform::current(), so every call that
 // a test may answer in the world's place reads as one. Tests and benchmarks
@@ -36,6 +41,30 @@ public:
     std::function<QString(const QString &mimeFilter, const QString &suggestedName)> askWhereToSave;
     // Tells the user of an error nothing handled.
     std::function<void(const QString &className, const QString &message)> report;
+#ifdef Q_OS_WIN
+    // Writes all of bytes to an open file (a HANDLE) at its position, as
+    // the system's WriteFile does: 0, or the system's error code.
+    std::function<unsigned long(void *file, QByteArrayView bytes)> writeFile;
+    // Writes out what an open file holds, as the system's
+    // FlushFileBuffers does: 0, or the system's error code.
+    std::function<unsigned long(void *file)> flushFile;
+    // Puts a new file in an existing one's place, keeping the old one's
+    // security, attributes and streams, as the system's ReplaceFileW does:
+    // 0, or the system's error code. Paths are native and may be long
+    // (\\?\).
+    std::function<unsigned long(const QString &target, const QString &replacement)> replaceFile;
+    // Names a new file at a name nothing has yet, written through to the
+    // disk, as the system's MoveFileExW with MOVEFILE_WRITE_THROUGH does: 0,
+    // or the system's error code.
+    std::function<unsigned long(const QString &from, const QString &to)> moveFile;
+    // The roots of the removable drives there are now ("E:/"), in the
+    // order of their letters.
+    std::function<QStringList()> removableDrives;
+    // Calls changed each time a drive or a volume comes or goes, as long as
+    // the watch it makes (parent's child) lives; none where nothing can
+    // watch.
+    std::function<QObject *(QObject *parent, std::function<void()> changed)> watchDrives;
+#else
     // Writes bytes to an open file at an offset, as the system's pwrite
     // does: the count written, or -1 with errno set.
     std::function<qint64(int handle, qint64 offset, QByteArrayView bytes)> writeAt;
@@ -66,6 +95,7 @@ public:
     std::function<QObject *(QObject *parent, std::function<void()> changed)> watchMountTable;
     // The folders where the desktop mounts the player's removable volumes.
     std::function<QStringList()> removableRoots;
+#endif
     // A picture file's pixels; a null pixmap when it cannot be read as one.
     std::function<QPixmap(const QString &path)> decodePicture;
     // The running program's executable as the system names it; empty if
@@ -82,6 +112,9 @@ public:
 private:
     static Platform &inForce();
     static Platform real();
+    // The disk's and the mounts' services of this system (Platform_unix.cpp,
+    // Platform_win.cpp).
+    static void addSystemServices(Platform &services);
 };
 
 // Replaces some services while it lives, then puts back what was there.

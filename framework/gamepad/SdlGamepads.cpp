@@ -3,82 +3,20 @@
 
 #include "SdlGamepads.h"
 
-#include "KernelPadMapping.h"
-
-#include "framework/core/LibraryCall.h"
+#include "SdlLibrary.h"
 
 #include <QGuiApplication>
-#include <QLibrary>
 #include <QLoggingCategory>
-
-#include <SDL2/SDL.h>
-
-#include <fcntl.h>
-#include <sys/inotify.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstdlib>
 #include <utility>
 
 using namespace Qt::StringLiterals;
 
 namespace framework {
 
-// The part of SDL2 the pads need, resolved from the library at run time.
-struct SdlLibrary
-{
-    QLibrary library{u"SDL2-2.0"_s, 0};
-    decltype(&SDL_SetHint) setHint = nullptr;
-    decltype(&SDL_Init) init = nullptr;
-    decltype(&SDL_Quit) quit = nullptr;
-    decltype(&SDL_InitSubSystem) initSubSystem = nullptr;
-    decltype(&SDL_QuitSubSystem) quitSubSystem = nullptr;
-    decltype(&SDL_GetError) getError = nullptr;
-    decltype(&SDL_PollEvent) pollEvent = nullptr;
-    decltype(&SDL_GameControllerOpen) open = nullptr;
-    decltype(&SDL_GameControllerClose) close = nullptr;
-    decltype(&SDL_GameControllerGetJoystick) joystick = nullptr;
-    decltype(&SDL_JoystickInstanceID) instanceId = nullptr;
-    decltype(&SDL_AddEventWatch) addEventWatch = nullptr;
-    decltype(&SDL_DelEventWatch) delEventWatch = nullptr;
-    decltype(&SDL_GameControllerPath) path = nullptr;           // SDL 2.24 and later
-    decltype(&SDL_JoystickPathForIndex) pathForIndex = nullptr; // the same
-    decltype(&SDL_JoystickGetDeviceGUID) deviceGuid = nullptr;
-    decltype(&SDL_JoystickGetGUIDString) guidString = nullptr;
-    decltype(&SDL_GameControllerAddMapping) addMapping = nullptr;
-    bool mapsPads = false;                               // the four above resolved
-    decltype(&SDL_GameControllerGetType) type = nullptr; // SDL 2.0.12 and later
-
-    bool load()
-    {
-        if (!(library.load() && resolveCall(library, setHint, "SDL_SetHint")
-              && resolveCall(library, init, "SDL_Init") && resolveCall(library, quit, "SDL_Quit")
-              && resolveCall(library, initSubSystem, "SDL_InitSubSystem")
-              && resolveCall(library, quitSubSystem, "SDL_QuitSubSystem")
-              && resolveCall(library, getError, "SDL_GetError")
-              && resolveCall(library, pollEvent, "SDL_PollEvent")
-              && resolveCall(library, open, "SDL_GameControllerOpen")
-              && resolveCall(library, close, "SDL_GameControllerClose")
-              && resolveCall(library, joystick, "SDL_GameControllerGetJoystick")
-              && resolveCall(library, instanceId, "SDL_JoystickInstanceID")
-              && resolveCall(library, addEventWatch, "SDL_AddEventWatch")
-              && resolveCall(library, delEventWatch, "SDL_DelEventWatch")))
-            return false;
-        // Without it (before SDL 2.24) every pad is polled.
-        resolveCall(library, path, "SDL_GameControllerPath");
-        // Without it, every pad's buttons are named as an Xbox pad's.
-        resolveCall(library, type, "SDL_GameControllerGetType");
-        // Without these, SDL's own mappings only.
-        mapsPads = resolveCall(library, pathForIndex, "SDL_JoystickPathForIndex")
-                   && resolveCall(library, deviceGuid, "SDL_JoystickGetDeviceGUID")
-                   && resolveCall(library, guidString, "SDL_JoystickGetGUIDString")
-                   && resolveCall(library, addMapping, "SDL_GameControllerAddMapping");
-        return true;
-    }
-};
+Q_LOGGING_CATEGORY(lcPads, "framework.gamepad", QtWarningMsg)
 
 struct SdlGamepads::Pad
 {
@@ -86,15 +24,10 @@ struct SdlGamepads::Pad
     PadFamily family = PadFamily::Other;
     SDL_GameController *controller = nullptr;
     std::bitset<kPadInputCount> held;
-    std::unique_ptr<QSocketNotifier> waker; // none: polled
+    std::unique_ptr<Waker> waker; // none: polled
 };
 
 namespace {
-
-// Which pads were opened and how they are read and mapped, and what drives
-// the pump, for a user reporting a fault: silent unless
-// QT_LOGGING_RULES="framework.gamepad.debug=true" asks.
-Q_LOGGING_CATEGORY(lcPads, "framework.gamepad", QtWarningMsg)
 
 const char *nameOf(PumpState::Mode mode)
 {
@@ -113,32 +46,6 @@ const char *nameOf(PumpState::Mode mode)
         return "looking for pads, with nothing to watch";
     }
     return "?";
-}
-
-// Closes the descriptor under a waker, and the waker.
-void closeWaker(std::unique_ptr<QSocketNotifier> &waker)
-{
-    if (!waker)
-        return;
-    const auto descriptor = int(waker->socket());
-    waker.reset();
-    ::close(descriptor);
-}
-
-// Reads whatever waits on a waker: the pad's own copy of its events (SDL
-// reads its own), or inotify's records. False once it will never be
-// readable again (the pad pulled, a stand-in's pipe closed).
-bool drain(int descriptor)
-{
-    char buffer[4096];
-    for (;;) {
-        const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
-        if (count > 0)
-            continue;
-        if (count < 0 && errno == EINTR)
-            continue;
-        return count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
-    }
 }
 
 // SDL's buttons by position, and what each is here; the rest (Guide, the
@@ -199,35 +106,6 @@ constexpr int kReleaseUnder = 12288;
 
 } // namespace
 
-SdlGamepads::Wakers SdlGamepads::Wakers::system(const QByteArray &devices)
-{
-    Wakers wakers;
-    wakers.forPad = [](const QByteArray &node) {
-        // Only evdev nodes: a pad read through hidraw reports all the time,
-        // and the kernel keeps only a few of its reports for each reader.
-        if (!node.startsWith("/dev/input/event"))
-            return -1;
-        return ::open(node.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    };
-    const QByteArray input = devices + "/input";
-    wakers.forHotPlug = [devices, input] {
-        // IN_ATTRIB: a node's access given or taken after it appeared. The
-        // devices folder too: the hidraw nodes are there, they are few, and
-        // the input folder is made there when the first input device comes.
-        constexpr uint32_t kChanges = IN_CREATE | IN_DELETE | IN_MOVE | IN_ATTRIB;
-        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        if (watch >= 0 && ::inotify_add_watch(watch, devices.constData(), kChanges) < 0) {
-            ::close(watch);
-            return -1;
-        }
-        if (watch >= 0)
-            ::inotify_add_watch(watch, input.constData(), kChanges);
-        return watch;
-    };
-    wakers.inputFolderExists = [input] { return ::access(input.constData(), F_OK) == 0; };
-    return wakers;
-}
-
 SdlGamepads::SdlGamepads(QObject *parent, Wakers wakers)
     : QObject(parent)
     , m_wakers(std::move(wakers))
@@ -239,7 +117,7 @@ SdlGamepads::SdlGamepads(QObject *parent, Wakers wakers)
 
 SdlGamepads::~SdlGamepads()
 {
-    closeWaker(m_hotPlug);
+    m_hotPlug.reset();
     if (!m_sdl)
         return;
     m_sdl->delEventWatch(&SdlGamepads::arrived, this);
@@ -250,7 +128,7 @@ SdlGamepads::~SdlGamepads()
 void SdlGamepads::closeAllPads()
 {
     for (const auto &[id, pad] : m_pads) {
-        closeWaker(pad->waker);
+        pad->waker.reset();
         m_sdl->close(pad->controller);
     }
     m_pads.clear();
@@ -270,22 +148,7 @@ bool SdlGamepads::start()
     sdl->setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Buttons by position, also on pads whose labels are laid out otherwise.
     sdl->setHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
-    // Pads found through inotify, as SDL does in a sandbox: it tries a node
-    // again when its access changes, where udev's one announcement would
-    // leave a node made readable later unopened. The user's own setting
-    // wins (a hint set here yields to the environment). SDL reads the
-    // second, for pads it reads through hidraw, from the environment only:
-    // set there once, before SDL starts, unless the user has set it.
-    sdl->setHint("SDL_JOYSTICK_DISABLE_UDEV", "1");
-    ::setenv("SDL_HIDAPI_JOYSTICK_DISABLE_UDEV", "1", 0);
-    // Pads the kernel has a driver for are read through its evdev node,
-    // which tells only of changes and so wakes the pump; through hidraw,
-    // SDL's other way, a pad reports hundreds of times a second however
-    // still it is, and the kernel keeps too few of those reports for a
-    // waker to sleep on. The user's own setting wins here too.
-    for (const KernelPadMapping::Driver &driver : KernelPadMapping::kDrivers)
-        if (!driver.sdlHidapiHint.empty())
-            sdl->setHint(driver.sdlHidapiHint.data(), "0");
+    hintSystem(*sdl);
     if (sdl->init(SDL_INIT_GAMECONTROLLER) != 0) {
         qCDebug(lcPads) << "no pads: SDL did not start:" << sdl->getError();
         return false;
@@ -359,28 +222,27 @@ int SdlGamepads::arrived(void *self, SDL_Event *event)
     return 0; // a watch's answer is not read
 }
 
-void SdlGamepads::watch(std::unique_ptr<QSocketNotifier> &notifier, int descriptor)
+void SdlGamepads::watch(std::unique_ptr<Waker> &slot, std::unique_ptr<Waker> waker)
 {
-    closeWaker(notifier);
-    if (descriptor < 0)
+    slot = std::move(waker);
+    if (!slot)
         return;
-    notifier = std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read);
-    notifier->setEnabled(active());
-    connect(notifier.get(), &QSocketNotifier::activated, this, [this, raw = notifier.get()] { woken(raw); });
+    slot->setEnabled(active());
+    connect(slot.get(), &Waker::woken, this, [this, raw = slot.get()] { woken(raw); });
 }
 
-void SdlGamepads::woken(QSocketNotifier *notifier)
+void SdlGamepads::woken(Waker *waker)
 {
-    const bool stillThere = drain(int(notifier->socket()));
-    const bool hotPlug = notifier == m_hotPlug.get();
+    const bool stillThere = waker->drain();
+    const bool hotPlug = waker == m_hotPlug.get();
     if (!stillThere) {
         // A pad's node goes away when it is pulled: SDL hears of it through
         // udev, soon. The pad is polled until then.
         if (hotPlug)
-            closeWaker(m_hotPlug);
+            m_hotPlug.reset();
         for (const auto &[id, pad] : m_pads)
-            if (pad->waker.get() == notifier)
-                closeWaker(pad->waker);
+            if (pad->waker.get() == waker)
+                pad->waker.reset();
     }
     if (hotPlug || !stillThere)
         m_state.devicesChanged();
@@ -473,39 +335,6 @@ void SdlGamepads::set(Pad &pad, PadInput input, bool down)
         Q_EMIT released(input);
 }
 
-void SdlGamepads::mapByKernelDriver(int deviceIndex)
-{
-    if (!m_sdl->mapsPads)
-        return;
-    const char *node = m_sdl->pathForIndex(deviceIndex);
-    const QByteArray driver = node ? KernelPadMapping::driverOf(node) : QByteArray();
-    const std::optional<KernelPadMapping::Layout> layout = KernelPadMapping::layoutOf(driver);
-    if (!layout)
-        return;
-    // Even SDL's line for this very bus, ids and version may have been made
-    // for another driver (hid-generic's order, before the kernel had one for
-    // the pad), so the kernel's codes decide. Added as the program's, which
-    // SDL ranks above its database and below the user's own mappings
-    // (SDL_GAMECONTROLLERCONFIG). SDL matches on the GUID without its
-    // name's checksum (bytes 2 and 3).
-    std::array<char, 33> guid{};
-    m_sdl->guidString(m_sdl->deviceGuid(deviceIndex), guid.data(), int(guid.size()));
-    std::fill(guid.begin() + 4, guid.begin() + 8, '0');
-    const QByteArray key(guid.data());
-    if (m_mapped.contains(key))
-        return;
-    const int opened = ::open(node, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (opened < 0)
-        return;
-    const KernelPadMapping::Codes codes = KernelPadMapping::codesOf(opened);
-    ::close(opened);
-    const QByteArray fields = KernelPadMapping::mapping(codes, *layout);
-    if (!fields.isEmpty() && m_sdl->addMapping(key + ',' + driver + " pad," + fields) >= 0) {
-        m_mapped.insert(key);
-        qCDebug(lcPads) << "mapped" << node << "by the codes of its driver," << driver << ":" << fields;
-    }
-}
-
 void SdlGamepads::openPad(int deviceIndex)
 {
     mapByKernelDriver(deviceIndex);
@@ -538,7 +367,7 @@ void SdlGamepads::closePad(int instanceId)
         return;
     // Whatever the pad held was let go already: SDL sends a release for
     // every button and axis of a pad before its removal.
-    closeWaker(found->second->waker);
+    found->second->waker.reset();
     m_sdl->close(found->second->controller);
     m_pads.erase(found);
     qCDebug(lcPads) << "closed pad" << instanceId;
@@ -563,12 +392,12 @@ void SdlGamepads::setApplicationState(Qt::ApplicationState state)
     // Wakers sleep while another program is active. On the way back, what
     // they hold is dropped: what the pads did meanwhile was meant for that
     // program, and a pad plugged in meanwhile is opened by the pump below.
-    const auto follow = [active](QSocketNotifier *waker) {
+    const auto follow = [active](Waker *waker) {
         if (!waker)
             return;
         waker->setEnabled(active);
         if (active)
-            drain(int(waker->socket()));
+            waker->drain();
     };
     follow(m_hotPlug.get());
     for (const auto &[id, pad] : m_pads)

@@ -6,11 +6,11 @@
 #include "ButtonNames.h"
 #include "PadInput.h"
 #include "PumpState.h"
+#include "Waker.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QSet>
-#include <QSocketNotifier>
 #include <QTimer>
 
 #include <bitset>
@@ -58,23 +58,25 @@ class SdlGamepads : public QObject
     Q_OBJECT
 
 public:
-    // Descriptors that turn readable when there is something to pump; the
-    // pads own them and close them. -1 when there is nothing to watch.
+    // What wakes the pump when there is something for SDL; none when there
+    // is nothing to watch (that is then polled).
     struct Wakers
     {
         // For the pad whose device node SDL names (empty when it names none).
-        std::function<int(const QByteArray &node)> forPad;
+        std::function<std::unique_ptr<Waker>(const QByteArray &node)> forPad;
         // For a device plugged in, pulled, or given access.
-        std::function<int()> forHotPlug;
+        std::function<std::unique_ptr<Waker>()> forHotPlug;
         // Whether the folder of input devices is there. Where it is not yet
         // (a container, a bare system), only the folder it will be made in
         // is watched, and SDL, which watches only what was there when it
         // started, is started again once it is.
         std::function<bool()> inputFolderExists;
 
-        // The system's, in the devices folder /dev (tests give their own):
-        // the pad's evdev node opened again, read-only; an inotify watch on
-        // /dev/input, where it exists, and on /dev.
+        // The system's (tests give their own). On Linux, in the devices
+        // folder: the pad's evdev node opened again, read-only; an inotify
+        // watch on /dev/input, where it exists, and on /dev. On Windows
+        // (devices unused): the system's news of device interfaces that
+        // come and go; a pad itself is polled.
         static Wakers system(const QByteArray &devices = QByteArrayLiteral("/dev"));
     };
 
@@ -127,8 +129,11 @@ private:
     bool active() const { return m_sdl && m_active; }
     // The timer set as the facts and the burst ask.
     void schedule();
-    void watch(std::unique_ptr<QSocketNotifier> &notifier, int descriptor);
-    void woken(QSocketNotifier *notifier);
+    // What this system tells SDL before it starts, and the mapping of a pad
+    // of its own, if any (SdlGamepads_unix.cpp, SdlGamepads_win.cpp).
+    static void hintSystem(SdlLibrary &sdl);
+    void watch(std::unique_ptr<Waker> &slot, std::unique_ptr<Waker> waker);
+    void woken(Waker *waker);
     void restartForInputFolder();
     static int arrived(void *self, SDL_Event *event);
 
@@ -137,7 +142,7 @@ private:
     std::map<int, std::unique_ptr<Pad>> m_pads; // by SDL instance id
     std::bitset<kPadInputCount> m_heldOnAnyPad;
     QTimer m_pump;
-    std::unique_ptr<QSocketNotifier> m_hotPlug;
+    std::unique_ptr<Waker> m_hotPlug;
     PumpState m_state;                    // the burst and the pass under way
     bool m_active = false;                // the application's state, as last told
     QSet<QByteArray> m_mapped;            // the GUIDs given a mapping of the kernel's codes

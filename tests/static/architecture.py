@@ -137,8 +137,8 @@ def main():
     for call in ticked(section(page, "door")):
         pattern = re.compile(rf"::{call}\s*\(")
         users = [f for f in product if pattern.search((root / f).read_text())]
-        if users != ["framework/core/Platform.cpp"]:
-            failures.append(f"::{call}( is called in {users}, not only in framework/core/Platform.cpp")
+        if users != ["framework/core/Platform_unix.cpp"]:
+            failures.append(f"::{call}( is called in {users}, not only in framework/core/Platform_unix.cpp")
 
     # The named seams exist: each Class::member in a header that declares
     # the class, each bare class as a class.

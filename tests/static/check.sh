@@ -18,7 +18,12 @@ format)
     echo "${#files[@]} passed, 0 failed"
     ;;
 tidy)
-    mapfile -t sources < <(printf '%s\n' "${files[@]}" | grep '\.cpp$')
+    # The files this build compiles: another system's own are checked by
+    # that system's build (on Windows, MinGW's warnings as errors).
+    mapfile -t sources < <(printf '%s\n' "${files[@]}" | grep '\.cpp$' \
+                           | grep -Fxf <(/usr/bin/python3 -c 'import json, os, sys
+for entry in json.load(open(sys.argv[1])): print(os.path.relpath(entry["file"], sys.argv[2]))' \
+                                         "$build/compile_commands.json" "$src"))
     log="$(mktemp)"
     status=0
     printf '%s\n' "${sources[@]}" | xargs -P "$(nproc)" -n 4 clang-tidy -p "$build" --quiet >"$log" 2>&1 || status=$?
@@ -80,9 +85,9 @@ architecture)
         's/`Control.cpp`, `MenuBarView.cpp`,/`Control.cpp`,/'                                                      # invoke
         's/`pwrite`, `fchown`,/`pwrite`, `fchown`, `write`,/'                                                     # the door
         's/`SdlGamepads::pump`,/`SdlGamepads::pumpEverything`,/'                                                  # a seam
-        's/`SdlGamepads.cpp` alone includes/`GamepadSupport.cpp` alone includes/'                                 # SDL2
+        's/`SdlLibrary.h` alone includes/`GamepadSupport.cpp` alone includes/'                                    # SDL2
         's/`PadInput` |/`PadInput`, `PadMapping` |/'                                                              # what a folder holds
-        's/Ten files, in that order/Nine files, in that order/'                                                  # a walk's count
+        's/Twelve files, in that order/Ten files, in that order/'                                                # a walk's count
         's/`Window1.cpp`) names. Four files./`Window1.cpp`) names. Five files./'                                  # another
     )
     planted="$(mktemp)"
