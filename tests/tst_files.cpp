@@ -5,6 +5,7 @@
 // what is refused, and what a failure leaves. Real file systems and their
 // faults are in tests/filesystems/.
 #include "FileSizeLimit.h"
+#include "FolderContents.h"
 
 #include "framework/core/Platform.h"
 #include "framework/core/RuntimeException.h"
@@ -36,25 +37,7 @@ using framework::Platform;
 
 namespace {
 
-const QByteArray kOld = "the old contents";
-const QByteArray kNew = QByteArray(1266, 'n');
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QStringList entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-}
+using namespace folderContents;
 
 struct stat statOf(const QString &path)
 {
