@@ -20,6 +20,12 @@ namespace framework {
 //
 // The roots and the table's text come through Platform::current()
 // (removableRoots, mountTable), so a test can list volumes of its own.
+//
+// On Windows (RemovableVolumes_win.cpp) the volumes are the removable
+// drives, by their letters in order, named in the dialog as Windows names
+// them (the label and the letter), told of by Windows' news of drives
+// (Platform's removableDrives and watchDrives); there are no roots, and
+// the two statics below are Linux's alone.
 class RemovableVolumes : public QObject
 {
     Q_OBJECT

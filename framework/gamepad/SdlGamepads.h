@@ -52,6 +52,11 @@ struct SdlLibrary;
 // have to be pumped once a frame; they are mapped by the driver's codes.
 // Which of these drives the pump now is PumpState's one mode.
 //
+// On Windows SDL reads pads through its own backends there (XInput,
+// DirectInput, RawInput and HIDAPI): a connected pad is polled once a
+// frame, as Windows gives nothing to wait on for one; with none, nothing
+// runs until Windows tells of a device interface that came.
+//
 // Several pads act as one: an input is pressed while any pad holds it.
 class SdlGamepads : public QObject
 {
