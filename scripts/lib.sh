@@ -18,6 +18,13 @@ BUILD_PACKAGES=(qt6-base-dev qt6-wayland libsdl2-dev libattr1-dev libacl1-dev li
 BUNDLE_PACKAGES=(patchelf binutils file shared-mime-info fonts-dejavu-core qt6-translations-l10n libsdl2-2.0-0
                  libattr1 libacl1)
 
+# What scripts/build-windows needs: MinGW-w64 with its posix threads (Qt's
+# std::thread), Ninja, dpkg-source for Debian's sources, ImageMagick for the
+# icon, zip and NSIS to pack; Wine, Xvfb and xdotool to test.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools ninja-build dpkg-dev
+                  cmake qt6-base-dev qt6-translations-l10n imagemagick zip unzip nsis
+                  wine64 wine xvfb xdotool x11-utils)
+
 missing_packages() {
     local pkg
     for pkg in "$@"; do

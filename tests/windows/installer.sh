@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 padbinder developers
+# SPDX-License-Identifier: MIT
+# The Windows installer under Wine, silently (/S), as a user without
+# administrator rights: the program in the user's own programs folder, a
+# Start-menu entry and an "Installed apps" entry with the version and the
+# publisher; the installed program starts and quits; the uninstaller,
+# silent too, takes every one of them away again.
+# Usage: installer.sh SETUP_EXE VERSION
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
+setup="$1" version="$2"
+# winemenubuilder off: Wine would copy the Start-menu entry into the Unix
+# desktop's menus as well.
+export HOME="$WORK/home" WINEPREFIX="$WORK/wine" WINEDEBUG=-all \
+       WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d;winemenubuilder.exe=d"
+mkdir -p "$HOME"
+stop_wine() { wineserver -k 2>/dev/null || true; }
+trap 'stop_program; stop_wine; cleanup' EXIT
+wine() { /usr/lib/wine/wine64 "$@"; }
+
+start_display
+wine wineboot -i >"$WORK/wineboot.log" 2>&1 || fail "wineboot failed: $(tail -n 5 "$WORK/wineboot.log")"
+users="$WINEPREFIX/drive_c/users"
+key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\padbinder'
+
+wine "$setup" /S >"$WORK/setup.log" 2>&1 || fail "the installer failed: $(tail -n 5 "$WORK/setup.log")"
+installed="$(find "$users" -path '*/AppData/Local/Programs/padbinder' -type d | head -n1)"
+[ -n "$installed" ] && [ -f "$installed/bin/padbinder.exe" ] && [ -f "$installed/Resources/p.png" ] \
+    || fail "nothing installed in the user's programs: $(find "$users" -name padbinder.exe)"
+pass "installed for the user alone, in AppData\\Local\\Programs\\padbinder"
+shortcut="$(find "$users" -path '*/Start Menu/Programs/padbinder.lnk' | head -n1)"
+[ -n "$shortcut" ] || fail "no Start-menu entry"
+pass "a Start-menu entry"
+entry="$(wine reg query "$key" 2>/dev/null | tr -d '\r')"
+grep -q "DisplayVersion.*$version" <<<"$entry" && grep -q 'Publisher.*padbinder developers' <<<"$entry" \
+    && grep -q 'UninstallString' <<<"$entry" || fail "no Installed apps entry: $entry"
+pass "an Installed apps entry, version $version"
+
+launch() {
+    wine "$installed/bin/padbinder.exe" >"$WORK/app.out" 2>"$WORK/app.err" &
+    APP_PID=$!
+}
+launch
+main_window() { xdotool search --onlyvisible --class 'padbinder' | head -n1; }
+poll 60 main_window || fail "the installed program showed no window: $(tail -n 5 "$WORK/app.err")"
+xdotool windowfocus --sync "$(main_window)"
+xdotool key ctrl+q
+ended() { ! kill -0 "$APP_PID" 2>/dev/null; }
+poll 30 ended || fail "the installed program did not quit"
+wait "$APP_PID" || fail "the installed program ended with a failure"
+APP_PID=""
+pass "the installed program starts and quits"
+
+# The uninstaller runs from a copy of itself in the temporary folder, so
+# that it can take itself away: the installer's return says nothing.
+wine "$installed/uninstall.exe" /S >"$WORK/uninstall.log" 2>&1 || fail "the uninstaller failed"
+gone() { [ ! -e "$installed" ] && [ ! -e "$shortcut" ] && ! wine reg query "$key" >/dev/null 2>&1; }
+poll 60 gone || fail "left behind: $(find "$installed" 2>/dev/null | head -n 5) $( [ -e "$shortcut" ] && echo "$shortcut") $(wine reg query "$key" 2>/dev/null | head -n 2)"
+pass "uninstalled, nothing left behind"
+echo "$passed passed, 0 failed"
