@@ -82,8 +82,9 @@ DeviceChangeWatch::~DeviceChangeWatch()
 bool DeviceChangeWatch::nativeEventFilter(const QByteArray & /*eventType*/, void *message,
                                           qintptr * /*result*/)
 {
+    // The watch's own window hears its news itself.
     const auto *msg = static_cast<const MSG *>(message);
-    if (msg->message == WM_DEVICECHANGE && comesOrGoes(msg->wParam))
+    if (msg->message == WM_DEVICECHANGE && msg->hwnd != m_window && comesOrGoes(msg->wParam))
         Q_EMIT changed();
     return false; // Qt's windows answer it as they would
 }

@@ -14,21 +14,22 @@ foreach(suite IN ITEMS
         tst_window1:padbinder_app
         tst_startup:padbinder_app
         tst_menubar:padbinder_app
-        tst_windowssave:padbinder_framework_files)
+        tst_windowssave:padbinder_framework_files
+        tst_windowsdrives:padbinder_framework_core)
     string(REPLACE ":" ";" suite "${suite}")
     padbinder_test(${suite})
 endforeach()
 # The pads with SDL's virtual ones, which exist only in the process that
 # makes them: the test links SDL2 itself, and the program's run-time load
 # finds the same DLL.
-padbinder_test(tst_windowspads padbinder_framework_gamepad)
+padbinder_test(tst_windowspads padbinder_app)
 find_library(SDL2_LIBRARY NAMES SDL2 REQUIRED)
 target_link_libraries(tst_windowspads PRIVATE ${SDL2_LIBRARY})
 target_include_directories(tst_windowspads PRIVATE ${SDL2_INCLUDE_DIR})
 
 # Wine starts slowly, and once in a while stalls for a minute or two.
 set_property(TEST tst_exceptionpolicy tst_appliers tst_guiplatform tst_propertyblock tst_pumpstate tst_window1
-             tst_startup tst_menubar tst_windowssave tst_windowspads PROPERTY TIMEOUT 300)
+             tst_startup tst_menubar tst_windowssave tst_windowsdrives tst_windowspads PROPERTY TIMEOUT 300)
 
 # What ships, once packed (the windows_package target): the program from
 # its zip, the installer.
