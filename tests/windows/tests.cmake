@@ -38,3 +38,4 @@ add_test(NAME program_under_wine COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/pro
 add_test(NAME installer_under_wine
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/installer.sh ${shipped}-setup.exe ${PROJECT_VERSION})
 set_tests_properties(program_under_wine installer_under_wine PROPERTIES TIMEOUT 600)
+add_test(NAME windows_hardening COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/hardening.sh ${shipped}.zip)
