@@ -108,6 +108,12 @@ def main():
     checks += 1
     text = (root / "tests/CMakeLists.txt").read_text()
     linked = dict(re.findall(r"^\s*padbinder_test(?:_executable)?\((\w+) (\w+)\)", text, re.M))
+    # The Windows build's, whose shared suites link there as here.
+    windows = (root / "tests/windows/tests.cmake").read_text()
+    linked.update(re.findall(r"^\s*padbinder_test\((\w+) (\w+)\)", windows, re.M))
+    for test, library in re.findall(r"^\s*(tst_\w+):(\w+)\)?$", windows, re.M):
+        if linked.setdefault(test, library) != library:
+            failures.append(f"{test} links {library} on Windows, {linked[test]} on Linux")
     table = {}
     for line in section(page, "tests").splitlines()[2:]:
         test, library = ticked(line)
