@@ -14,11 +14,16 @@ setup="$1" version="$2"
 export HOME="$WORK/home" WINEPREFIX="$WORK/wine" WINEDEBUG=-all \
        WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d;winemenubuilder.exe=d"
 mkdir -p "$HOME"
-stop_wine() { wineserver -k 2>/dev/null || true; }
+# One Wine server for the whole test, kept running (-p): a server that ends
+# when its last program does can be ending just as the next one starts,
+# which then finds the server's folder gone. Stopped and waited for before
+# the prefix goes, so that no server outlives it.
+stop_wine() { wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; }
 trap 'stop_program; stop_wine; cleanup' EXIT
 wine() { /usr/lib/wine/wine64 "$@"; }
 
 start_display
+mkdir -p "$WINEPREFIX" && wineserver -p
 wine wineboot -i >"$WORK/wineboot.log" 2>&1 || fail "wineboot failed: $(tail -n 5 "$WORK/wineboot.log")"
 users="$WINEPREFIX/drive_c/users"
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\padbinder'
@@ -47,8 +52,10 @@ xdotool windowfocus --sync "$(main_window)"
 xdotool key ctrl+q
 ended() { ! kill -0 "$APP_PID" 2>/dev/null; }
 poll 30 ended || fail "the installed program did not quit"
-wait "$APP_PID" || fail "the installed program ended with a failure"
+status=0
+wait "$APP_PID" || status=$?
 APP_PID=""
+[ "$status" = 0 ] || fail "the installed program ended with status $status: $(tail -n 5 "$WORK/app.err")"
 pass "the installed program starts and quits"
 
 # The uninstaller runs from a copy of itself in the temporary folder, so

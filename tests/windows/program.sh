@@ -14,10 +14,15 @@ source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
 zip="$1"
 export HOME="$WORK/home" WINEPREFIX="$WORK/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 mkdir -p "$HOME" "$WORK/saves"
-stop_wine() { wineserver -k 2>/dev/null || true; }
+# One Wine server for the whole test, kept running (-p): a server that ends
+# when its last program does can be ending just as the next one starts,
+# which then finds the server's folder gone. Stopped and waited for before
+# the prefix goes, so that no server outlives it.
+stop_wine() { wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; }
 trap 'stop_program; stop_wine; cleanup' EXIT
 
 start_display
+mkdir -p "$WINEPREFIX" && wineserver -p
 /usr/lib/wine/wine64 wineboot -i >"$WORK/wineboot.log" 2>&1 || fail "wineboot failed: $(tail -n 5 "$WORK/wineboot.log")"
 folder="$WORK/Program Files (test)"
 mkdir -p "$folder" && (cd "$folder" && unzip -q "$zip")
