@@ -30,11 +30,6 @@ namespace {
 
 using namespace folderContents;
 
-const wchar_t *wide(const QString &text)
-{
-    return reinterpret_cast<const wchar_t *>(text.utf16());
-}
-
 // Saves bytes at path; the failure's message, or empty when saved.
 QString save(const QString &path, const QByteArray &bytes)
 {
@@ -137,7 +132,7 @@ void WindowsSaveTest::refusedAsItOpensAndLeftAsItWas()
     const auto letGo = qScopeGuard([&] {
         if (held != INVALID_HANDLE_VALUE)
             CloseHandle(held);
-        SetFileAttributesW(wide(QDir::toNativeSeparators(path)), FILE_ATTRIBUTE_NORMAL);
+        SetFileAttributesW(qUtf16Printable(QDir::toNativeSeparators(path)), FILE_ATTRIBUTE_NORMAL);
     });
     if (kind == u"folder"_s) {
         QVERIFY(QDir().mkdir(path));
@@ -146,10 +141,11 @@ void WindowsSaveTest::refusedAsItOpensAndLeftAsItWas()
     } else {
         QVERIFY(writeFile(path, kOld));
         if (kind == u"read-only"_s)
-            QVERIFY(SetFileAttributesW(wide(QDir::toNativeSeparators(path)), FILE_ATTRIBUTE_READONLY));
+            QVERIFY(
+                SetFileAttributesW(qUtf16Printable(QDir::toNativeSeparators(path)), FILE_ATTRIBUTE_READONLY));
         if (kind == u"held"_s) {
-            held = CreateFileW(wide(QDir::toNativeSeparators(path)), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
+            held = CreateFileW(qUtf16Printable(QDir::toNativeSeparators(path)), GENERIC_READ, 0, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
             QVERIFY(held != INVALID_HANDLE_VALUE);
         }
     }

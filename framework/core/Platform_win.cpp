@@ -17,11 +17,6 @@ using namespace Qt::StringLiterals;
 namespace framework {
 namespace {
 
-const wchar_t *wide(const QString &text)
-{
-    return reinterpret_cast<const wchar_t *>(text.utf16());
-}
-
 unsigned long writeWhole(void *file, QByteArrayView bytes)
 {
     while (!bytes.isEmpty()) {
@@ -44,7 +39,7 @@ QStringList removableDriveRoots()
         if ((letters & (1u << letter)) == 0)
             continue;
         const QString root = QChar(u'A' + letter) + u":\\"_s;
-        if (GetDriveTypeW(wide(root)) == DRIVE_REMOVABLE)
+        if (GetDriveTypeW(qUtf16Printable(root)) == DRIVE_REMOVABLE)
             roots << QChar(u'A' + letter) + u":/"_s;
     }
     return roots;
@@ -71,13 +66,15 @@ void Platform::addSystemServices(Platform &services)
         return FlushFileBuffers(static_cast<HANDLE>(file)) ? 0 : GetLastError();
     };
     services.replaceFile = [](const QString &target, const QString &replacement) -> unsigned long {
-        return ReplaceFileW(wide(target), wide(replacement), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                            nullptr, nullptr)
+        return ReplaceFileW(qUtf16Printable(target), qUtf16Printable(replacement), nullptr,
+                            REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
                    ? 0
                    : GetLastError();
     };
     services.moveFile = [](const QString &from, const QString &to) -> unsigned long {
-        return MoveFileExW(wide(from), wide(to), MOVEFILE_WRITE_THROUGH) ? 0 : GetLastError();
+        return MoveFileExW(qUtf16Printable(from), qUtf16Printable(to), MOVEFILE_WRITE_THROUGH)
+                   ? 0
+                   : GetLastError();
     };
     services.removableDrives = &removableDriveRoots;
     services.watchDrives = &watchTheDrives;

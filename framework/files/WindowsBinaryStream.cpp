@@ -17,11 +17,6 @@ using namespace Qt::StringLiterals;
 namespace framework {
 namespace {
 
-const wchar_t *wide(const QString &text)
-{
-    return reinterpret_cast<const wchar_t *>(text.utf16());
-}
-
 // A short name for the new file, beside the target.
 QString temporaryName()
 {
@@ -77,7 +72,7 @@ WindowsBinaryStream::~WindowsBinaryStream()
 // folder that is there.
 bool WindowsBinaryStream::checkTarget()
 {
-    const DWORD attributes = GetFileAttributesW(wide(m_target));
+    const DWORD attributes = GetFileAttributesW(qUtf16Printable(m_target));
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = GetLastError();
         return error == ERROR_FILE_NOT_FOUND || failWith(SaveFailure::Step::Create, error);
@@ -89,7 +84,7 @@ bool WindowsBinaryStream::checkTarget()
     // Opened as ReplaceFileW will open it, sharing everything: a program
     // holding it without sharing it makes that fail now, not after the
     // write.
-    HANDLE probe = CreateFileW(wide(m_target), DELETE | FILE_READ_ATTRIBUTES,
+    HANDLE probe = CreateFileW(qUtf16Printable(m_target), DELETE | FILE_READ_ATTRIBUTES,
                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (probe == INVALID_HANDLE_VALUE)
@@ -106,7 +101,7 @@ bool WindowsBinaryStream::makeNewFile()
     for (int attempt = 0; attempt < 100 && (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS);
          ++attempt) {
         const QString name = folder + temporaryName();
-        HANDLE file = CreateFileW(wide(name), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+        HANDLE file = CreateFileW(qUtf16Printable(name), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE) {
             m_file = file;
@@ -164,7 +159,7 @@ void WindowsBinaryStream::dropNewFile()
 {
     closeNewFile();
     if (!m_newFile.isEmpty())
-        DeleteFileW(wide(std::exchange(m_newFile, QString())));
+        DeleteFileW(qUtf16Printable(std::exchange(m_newFile, QString())));
 }
 
 bool WindowsBinaryStream::failWith(SaveFailure::Step step, unsigned long error)
