@@ -7,24 +7,10 @@
 # publisher; the installed program starts and quits; the uninstaller,
 # silent too, takes every one of them away again.
 # Usage: installer.sh SETUP_EXE VERSION
-source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 setup="$1" version="$2"
-# winemenubuilder off: Wine would copy the Start-menu entry into the Unix
-# desktop's menus as well.
-export HOME="$WORK/home" WINEPREFIX="$WORK/wine" WINEDEBUG=-all \
-       WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d;winemenubuilder.exe=d"
-mkdir -p "$HOME"
-# One Wine server for the whole test, kept running (-p): a server that ends
-# when its last program does can be ending just as the next one starts,
-# which then finds the server's folder gone. Stopped and waited for before
-# the prefix goes, so that no server outlives it.
-stop_wine() { wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; }
-trap 'stop_program; stop_wine; cleanup' EXIT
-wine() { /usr/lib/wine/wine64 "$@"; }
 
-start_display
-mkdir -p "$WINEPREFIX" && wineserver -p
-wine wineboot -i >"$WORK/wineboot.log" 2>&1 || fail "wineboot failed: $(tail -n 5 "$WORK/wineboot.log")"
+start_wine
 users="$WINEPREFIX/drive_c/users"
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\padbinder'
 
@@ -46,12 +32,10 @@ launch() {
     APP_PID=$!
 }
 launch
-main_window() { xdotool search --onlyvisible --class 'padbinder' | head -n1; }
 poll 60 main_window || fail "the installed program showed no window: $(tail -n 5 "$WORK/app.err")"
 xdotool windowfocus --sync "$(main_window)"
 kill -0 "$APP_PID" 2>/dev/null || fail "the installed program ended by itself: $(tail -n 5 "$WORK/app.err")"
 xdotool key ctrl+q
-ended() { ! kill -0 "$APP_PID" 2>/dev/null; }
 poll 30 ended || fail "the installed program did not quit"
 status=0
 wait "$APP_PID" || status=$?

@@ -10,30 +10,20 @@
 # Wine prefix of its own with nothing of the build's: the zip alone must
 # hold what the program needs.
 # Usage: program.sh ZIP
-source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 zip="$1"
-export HOME="$WORK/home" WINEPREFIX="$WORK/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
-mkdir -p "$HOME" "$WORK/saves"
-# One Wine server for the whole test, kept running (-p): a server that ends
-# when its last program does can be ending just as the next one starts,
-# which then finds the server's folder gone. Stopped and waited for before
-# the prefix goes, so that no server outlives it.
-stop_wine() { wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; }
-trap 'stop_program; stop_wine; cleanup' EXIT
+mkdir -p "$WORK/saves"
 
-start_display
-mkdir -p "$WINEPREFIX" && wineserver -p
-/usr/lib/wine/wine64 wineboot -i >"$WORK/wineboot.log" 2>&1 || fail "wineboot failed: $(tail -n 5 "$WORK/wineboot.log")"
+start_wine
 folder="$WORK/Program Files (test)"
 mkdir -p "$folder" && (cd "$folder" && unzip -q "$zip")
 exe="$(ls "$folder"/*/bin/padbinder.exe)"
 target="$WORK/saves/UserSettingsCode"
-winpath="$(/usr/lib/wine/wine64 winepath -w "$target" 2>/dev/null | tr -d '\r')"
+winpath="$(wine winepath -w "$target" 2>/dev/null | tr -d '\r')"
 [ -n "$winpath" ] || fail "winepath gave no Windows path for $target"
 
 /usr/lib/wine/wine64 "$exe" >"$WORK/app.out" 2>"$WORK/app.err" &
 APP_PID=$!
-main_window() { xdotool search --onlyvisible --class 'padbinder' | head -n1; }
 poll 60 main_window || fail "no window came up: $(tail -n 5 "$WORK/app.err")"
 WID="$(main_window)"
 pass "the window shows"
@@ -93,7 +83,6 @@ chmod u+w "$target"
 
 xdotool windowfocus --sync "$WID"
 xdotool key ctrl+q
-ended() { ! kill -0 "$APP_PID" 2>/dev/null; }
 poll 30 ended || fail "Ctrl+Q did not end the program"
 status=0
 wait "$APP_PID" || status=$?
