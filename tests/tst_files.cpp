@@ -11,17 +11,18 @@
 #include "framework/core/RuntimeException.h"
 #include "framework/files/BinaryStream.h"
 #include "framework/files/FolderItem.h"
-#include "framework/files/SaveMethod.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <linux/magic.h>
 #include <sys/acl.h>
 #include <sys/stat.h>
@@ -120,30 +121,35 @@ private:
 };
 
 // A stream for path through a file item, as the export makes it; none,
-// with *failure set to the report, when the file cannot be created.
-std::unique_ptr<BinaryStream> streamTo(const QString &path, QString *failure = nullptr)
+// with *failure set to the report (and *error to the system's code for it),
+// when the file cannot be created.
+std::unique_ptr<BinaryStream> streamTo(const QString &path, QString *failure = nullptr, int *error = nullptr)
 {
     FolderItem file(path);
     std::unique_ptr<BinaryStream> stream = file.createBinaryFile(u"application/octet-stream"_s);
     if (!stream && failure)
         *failure = file.lastError();
+    if (!stream && error)
+        *error = file.lastFailure().error;
     return stream;
 }
 
 // Saves kNew to path, as the export does. Empty on success, else the
-// message of the report.
-QString save(const QString &path)
+// message of the report, and in *error the system's code the failure kept.
+QString save(const QString &path, int *error = nullptr)
 {
     QString failure;
-    const std::unique_ptr<BinaryStream> stream = streamTo(path, &failure);
+    const std::unique_ptr<BinaryStream> stream = streamTo(path, &failure, error);
     if (!stream)
         return failure;
     try {
         stream->write(kNew.first(500));
         stream->write(kNew.sliced(500));
         stream->close();
-    } catch (const framework::IOException &error) {
-        return error.message();
+    } catch (const framework::IOException &thrown) {
+        if (error)
+            *error = stream->failure() ? stream->failure()->error : -1;
+        return thrown.message();
     }
     return {};
 }
@@ -178,13 +184,14 @@ private Q_SLOTS:
     void attributesAreKept_data();
     void attributesAreKept();
     void ownerThatCannotBeGivenBackIsSavedInPlace();
+    void folderThatKeepsItsNames_data();
+    void folderThatKeepsItsNames();
+    void folderThatRefusesNewFilesIsSavedInPlace();
     void folderSync_data();
     void folderSync();
     void theFolderIsSyncedWithTheNewName();
     void syncsAfterTheRenameInOrder_data();
     void syncsAfterTheRenameInOrder();
-    void fileSyncedAgainWhereTheNameLivesWithIt_data();
-    void fileSyncedAgainWhereTheNameLivesWithIt();
     void kernelLinkProtectionsHold_data();
     void kernelLinkProtectionsHold();
     void pathLongerThanTheSystemNames_data();
@@ -229,21 +236,26 @@ void FilesTest::refused_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("reason");
+    QTest::addColumn<int>("error"); // the system's code the failure carries
 
     QTest::newRow("a missing folder") << u"missing/file"_s
                                       << u"The folder %1/missing cannot be opened: "
-                                         "No such file or directory"_s;
-    QTest::newRow("a folder") << u"folder"_s << u"Is a directory"_s;
-    QTest::newRow("a FIFO") << u"fifo"_s << u"Not a regular file (a device, a pipe or a socket)"_s;
-    QTest::newRow("a device") << u"device"_s << u"Not a regular file (a device, a pipe or a socket)"_s;
-    QTest::newRow("a name longer than 255 bytes") << QString(256, u'n') << u"File name too long"_s;
-    QTest::newRow("a link in a loop") << u"loop"_s << u"Too many levels of symbolic links"_s;
+                                         "No such file or directory"_s
+                                      << ENOENT;
+    QTest::newRow("a folder") << u"folder"_s << u"Is a directory"_s << EISDIR;
+    // The save's own finding, no error of the system's.
+    QTest::newRow("a FIFO") << u"fifo"_s << u"Not a regular file (a device, a pipe or a socket)"_s << 0;
+    QTest::newRow("a device") << u"device"_s << u"Not a regular file (a device, a pipe or a socket)"_s << 0;
+    QTest::newRow("a name longer than 255 bytes")
+        << QString(256, u'n') << u"File name too long"_s << ENAMETOOLONG;
+    QTest::newRow("a link in a loop") << u"loop"_s << u"Too many levels of symbolic links"_s << ELOOP;
 }
 
 void FilesTest::refused()
 {
     QFETCH(QString, name);
     QFETCH(QString, reason);
+    QFETCH(int, error);
     QVERIFY(QDir(m_dir->path()).mkdir(u"folder"_s));
     const QByteArray fifo = QFile::encodeName(m_dir->filePath(u"fifo"_s));
     QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
@@ -254,7 +266,9 @@ void FilesTest::refused()
     const QStringList before = entries(m_dir->path());
 
     const QString target = m_dir->filePath(name);
-    const QString message = save(target);
+    int kept = -1;
+    const QString message = save(target, &kept);
+    QCOMPARE(kept, error);
     QVERIFY2(message.startsWith(u"Cannot create file %1:\n"_s.arg(QDir::toNativeSeparators(target))),
              qPrintable(message));
     QVERIFY2(message.contains(reason.replace(u"%1"_s, QDir::toNativeSeparators(m_dir->path()))),
@@ -267,23 +281,26 @@ void FilesTest::failedWriteLeavesTheOldFile_data()
 {
     QTest::addColumn<bool>("sizeLimit"); // else the disk fails the write
     QTest::addColumn<QString>("reason");
+    QTest::addColumn<int>("error");
 
-    QTest::newRow("file size limit") << true << u"File too large"_s;
-    QTest::newRow("the disk fails the write") << false << u"Input/output error"_s;
+    QTest::newRow("file size limit") << true << u"File too large"_s << EFBIG;
+    QTest::newRow("the disk fails the write") << false << u"Input/output error"_s << EIO;
 }
 
 void FilesTest::failedWriteLeavesTheOldFile()
 {
     QFETCH(bool, sizeLimit);
     QFETCH(QString, reason);
+    QFETCH(int, error);
     const QString target = m_dir->filePath(u"UserSettingsCode"_s);
     QVERIFY(writeFile(target, kOld));
 
     QString message;
+    int kept = -1;
     if (sizeLimit) {
         const FileSizeLimit limit(1000);
         QVERIFY(limit.active());
-        message = save(target);
+        message = save(target, &kept);
     } else {
         const Platform::StandIn failingDisk([](Platform &services) {
             services.writeAt = [](int, qint64, QByteArrayView) -> qint64 {
@@ -291,10 +308,11 @@ void FilesTest::failedWriteLeavesTheOldFile()
                 return -1;
             };
         });
-        message = save(target);
+        message = save(target, &kept);
     }
 
     QCOMPARE(message, u"Cannot write file %1:\n%2"_s.arg(QDir::toNativeSeparators(target), reason));
+    QCOMPARE(kept, error);
     QCOMPARE(readAll(target), kOld);
     QCOMPARE(entries(m_dir->path()), QStringList{u"UserSettingsCode"_s});
 }
@@ -427,19 +445,26 @@ void FilesTest::noRoomForASecondCopy_data()
     QTest::addColumn<QByteArray>("old");
     QTest::addColumn<bool>("failNaming"); // else the new file's write fails
     QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("writable"); // the old file, to this user
     QTest::addColumn<QByteArray>("expected");
     QTest::addColumn<QString>("report");
 
     // The old file's own room (a block) takes the 1266 bytes.
-    QTest::newRow("disk full at the write: saved in place") << kOld << false << ENOSPC << kNew << QString();
-    QTest::newRow("quota full at the write: saved in place") << kOld << false << EDQUOT << kNew << QString();
-    QTest::newRow("disk full at the naming: saved in place") << kOld << true << ENOSPC << kNew << QString();
+    QTest::newRow("disk full at the write: saved in place")
+        << kOld << false << ENOSPC << true << kNew << QString();
+    QTest::newRow("quota full at the write: saved in place")
+        << kOld << false << EDQUOT << true << kNew << QString();
+    QTest::newRow("disk full at the naming: saved in place")
+        << kOld << true << ENOSPC << true << kNew << QString();
     // An empty file has no room of its own.
     QTest::newRow("disk full, the old file empty: refused")
-        << QByteArray() << false << ENOSPC << QByteArray() << u"No space left on device"_s;
+        << QByteArray() << false << ENOSPC << true << QByteArray() << u"No space left on device"_s;
+    // A file this user may not write is not written in place.
+    QTest::newRow("disk full, the old file read-only to this user: refused")
+        << kOld << false << ENOSPC << false << kOld << u"No space left on device"_s;
     // Not a matter of room: the old file is kept.
     QTest::newRow("the naming fails otherwise: refused")
-        << kOld << true << EIO << kOld << u"Input/output error"_s;
+        << kOld << true << EIO << true << kOld << u"Input/output error"_s;
 }
 
 // A full disk or quota refuses a second copy of the file, but the old one's
@@ -449,6 +474,7 @@ void FilesTest::noRoomForASecondCopy()
     QFETCH(QByteArray, old);
     QFETCH(bool, failNaming);
     QFETCH(int, error);
+    QFETCH(bool, writable);
     QFETCH(QByteArray, expected);
     QFETCH(QString, report);
     const QString target = m_dir->filePath(u"UserSettingsCode"_s);
@@ -457,6 +483,15 @@ void FilesTest::noRoomForASecondCopy()
 
     int failures = 0;
     const Platform::StandIn fullDisk([&](Platform &services) {
+        // Root may write any file: the system's answer for this user is
+        // stood in for.
+        services.mayAccess = [&, real = services.mayAccess](int folder, const QByteArray &name, int mode) {
+            if (!writable && name == "UserSettingsCode") {
+                errno = EACCES;
+                return -1;
+            }
+            return real(folder, name, mode);
+        };
         services.nameAt = [&, real = services.nameAt](int file, int folder, const QByteArray &name) {
             if (failNaming && failures == 0) {
                 ++failures;
@@ -630,6 +665,84 @@ void FilesTest::ownerThatCannotBeGivenBackIsSavedInPlace()
     QCOMPARE(entries(m_dir->path()), QStringList{u"UserSettingsCode"_s});
 }
 
+void FilesTest::folderThatKeepsItsNames_data()
+{
+    QTest::addColumn<int>("flags"); // the folder's, as chattr sets them
+    QTest::addColumn<bool>("existing");
+    QTest::addColumn<QStringList>("named"); // the names the new file was given
+
+    QTest::newRow("immutable, over a file: in place") << int(FS_IMMUTABLE_FL) << true << QStringList();
+    QTest::newRow("append-only, over a file: in place") << int(FS_APPEND_FL) << true << QStringList();
+    QTest::newRow("append-only, a new name: added under it")
+        << int(FS_APPEND_FL) << false << QStringList{u"UserSettingsCode"_s};
+}
+
+// A folder whose names can be neither replaced nor removed (chattr +i, +a:
+// the folder itself is stood in for, which needs no root): no rename is
+// tried, and no temporary name is left there for good.
+void FilesTest::folderThatKeepsItsNames()
+{
+    QFETCH(int, flags);
+    QFETCH(bool, existing);
+    QFETCH(QStringList, named);
+    const QString target = m_dir->filePath(u"UserSettingsCode"_s);
+    if (existing)
+        QVERIFY(writeFile(target, kOld));
+    const ino_t inode = existing ? statOf(target).st_ino : 0;
+    if (!existing) {
+        const int probe = ::open(QFile::encodeName(m_dir->path()).constData(), O_TMPFILE | O_WRONLY, 0600);
+        if (probe < 0)
+            QSKIP("this file system has no unnamed files, which a folder that keeps its names needs");
+        ::close(probe);
+    }
+    QStringList givenNames;
+    int renames = 0;
+    const Platform::StandIn flagged([&](Platform &services) {
+        services.readInodeFlags = [&](int, int *into) {
+            *into = flags;
+            return 0;
+        };
+        services.nameAt = [&, real = services.nameAt](int file, int folder, const QByteArray &name) {
+            givenNames << QString::fromUtf8(name);
+            return real(file, folder, name);
+        };
+        services.renameAt = [&](int, const QByteArray &, const QByteArray &) {
+            ++renames;
+            errno = EPERM;
+            return -1;
+        };
+    });
+    QCOMPARE(save(target), QString());
+    QCOMPARE(readAll(target), kNew);
+    QCOMPARE(givenNames, named);
+    QCOMPARE(renames, 0);
+    if (existing)
+        QCOMPARE(statOf(target).st_ino, inode);
+    QCOMPARE(entries(m_dir->path()), QStringList{u"UserSettingsCode"_s});
+}
+
+// A folder this user may not add to, holding a file they may write: the
+// file is saved in place. Root may add anywhere; tst_files_as_user runs it
+// as a user without privileges.
+void FilesTest::folderThatRefusesNewFilesIsSavedInPlace()
+{
+    if (::geteuid() == 0)
+        QSKIP("root may add to any folder; tst_files_as_user runs this as a user");
+    const QString folder = m_dir->filePath(u"closed"_s);
+    QVERIFY(QDir().mkdir(folder));
+    const QString target = folder + u"/UserSettingsCode"_s;
+    QVERIFY(writeFile(target, kOld));
+    const ino_t inode = statOf(target).st_ino;
+    const QByteArray folderName = QFile::encodeName(folder);
+    QCOMPARE(::chmod(folderName.constData(), 0555), 0);
+    const auto reopen = qScopeGuard([&] { ::chmod(folderName.constData(), 0755); });
+
+    QCOMPARE(save(target), QString());
+    QCOMPARE(readAll(target), kNew);
+    QCOMPARE(statOf(target).st_ino, inode);
+    QCOMPARE(entries(folder), QStringList{u"UserSettingsCode"_s});
+}
+
 void FilesTest::folderSync_data()
 {
     QTest::addColumn<int>("error");
@@ -744,32 +857,6 @@ void FilesTest::syncsAfterTheRenameInOrder()
     });
     QCOMPARE(save(target), QString());
     QCOMPARE(seen, synced);
-}
-
-void FilesTest::fileSyncedAgainWhereTheNameLivesWithIt_data()
-{
-    QTest::addColumn<qulonglong>("type"); // statfs's f_type
-    QTest::addColumn<bool>("again");
-
-    QTest::newRow("FAT (vfat, msdos)") << 0x4d44ull << true;
-    QTest::newRow("btrfs") << 0x9123683Eull << true;
-    QTest::newRow("FUSE (fusefat among them)") << 0x65735546ull << true;
-    QTest::newRow("ext4") << 0xEF53ull << false;
-    QTest::newRow("xfs") << 0x58465342ull << false;
-    QTest::newRow("exFAT") << 0x2011BAB0ull << false;
-    QTest::newRow("tmpfs") << 0x01021994ull << false;
-}
-
-// After a rename and a sync of the folder alone, a power cut left an empty
-// file on FAT (which writes a file's directory entry with the file) and on
-// btrfs (whose sync of the unnamed file did not carry its data to the name
-// it got), both on a real kernel (tests/kernel/). Elsewhere the folder's
-// sync is enough.
-void FilesTest::fileSyncedAgainWhereTheNameLivesWithIt()
-{
-    QFETCH(qulonglong, type);
-    QFETCH(bool, again);
-    QCOMPARE(framework::SaveMethod::syncsFileAfterRename(static_cast<unsigned long>(type)), again);
 }
 
 void FilesTest::kernelLinkProtectionsHold_data()

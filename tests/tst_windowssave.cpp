@@ -30,17 +30,23 @@ namespace {
 
 using namespace folderContents;
 
-// Saves bytes at path; the failure's message, or empty when saved.
-QString save(const QString &path, const QByteArray &bytes)
+// Saves bytes at path; the failure's message, or empty when saved, and in
+// *code the system's error code the failure kept.
+QString save(const QString &path, const QByteArray &bytes, unsigned long *code = nullptr)
 {
     SaveFailure failure;
     std::unique_ptr<BinaryStream> stream = BinaryStream::create(path, &failure);
-    if (!stream)
+    if (!stream) {
+        if (code)
+            *code = static_cast<unsigned long>(failure.error);
         return failure.message();
+    }
     try {
         stream->write(bytes);
         stream->close();
     } catch (const framework::IOException &error) {
+        if (code && stream->failure())
+            *code = static_cast<unsigned long>(stream->failure()->error);
         return error.message();
     }
     return {};
@@ -151,7 +157,9 @@ void WindowsSaveTest::refusedAsItOpensAndLeftAsItWas()
     }
     const QStringList before = entries(m_folder->path());
 
-    QCOMPARE(save(path, kNew), cannot("create", path, error));
+    unsigned long kept = 0;
+    QCOMPARE(save(path, kNew, &kept), cannot("create", path, error));
+    QCOMPARE(kept, error);
     QCOMPARE(entries(m_folder->path()), before);
     if (kind == u"read-only"_s || kind == u"held"_s) {
         if (held != INVALID_HANDLE_VALUE)
@@ -193,7 +201,9 @@ void WindowsSaveTest::failedStepLeavesTheOldFile()
             services.moveFile = [error](const QString &, const QString &) { return error; };
     });
 
-    QCOMPARE(save(path, kNew), cannot("write", path, error));
+    unsigned long kept = 0;
+    QCOMPARE(save(path, kNew, &kept), cannot("write", path, error));
+    QCOMPARE(kept, error);
     QCOMPARE(entries(m_folder->path()), before);
     if (overAFile)
         QCOMPARE(readAll(path), kOld);

@@ -22,7 +22,8 @@ namespace framework {
 // The services the program takes from outside itself: the person at the
 // screen (where to save, the report of an error), the disk (the writes of
 // a file's bytes, its owner, its naming and its rename into place, the sync
-// of its folder, the kind of file system it is on, the picture decoder),
+// of its folder, the kind of file system it is on, a folder's flags and
+// what this user may do there, the picture decoder),
 // the mounts (the table of them, and where the desktop mounts removable
 // volumes), the process (where its executable is) and object creation,
 // which may give none.
@@ -87,6 +88,14 @@ public:
     // <linux/magic.h>'s numbers), as the system's fstatfs does: 0, or -1
     // with errno set.
     std::function<int(int handle, struct statfs *into)> describeFileSystem;
+    // Reads an open file's or folder's inode flags (chattr's: immutable,
+    // append-only), as the system's ioctl(FS_IOC_GETFLAGS) does: 0, or -1
+    // with errno set (ENOTTY where the file system keeps none).
+    std::function<int(int handle, int *flags)> readInodeFlags;
+    // Whether this process may use an entry of an open folder (mode as
+    // access's: W_OK), judged by its effective ids as the system's
+    // faccessat(AT_EACCESS) does: 0, or -1 with errno set.
+    std::function<int(int folder, const QByteArray &name, int mode)> mayAccess;
     // The file systems mounted now, as the kernel's table tells them to
     // this process (the text of /proc/self/mountinfo); empty if unreadable.
     std::function<QByteArray()> mountTable;

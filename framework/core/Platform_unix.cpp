@@ -11,6 +11,8 @@
 #include <QSocketNotifier>
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/statfs.h>
 #include <unistd.h>
 
@@ -51,6 +53,13 @@ void Platform::addSystemServices(Platform &services)
     services.syncToDisk = [](int handle) { return ::fsync(handle); };
     services.syncFileSystem = [](int handle) { return ::syncfs(handle); };
     services.describeFileSystem = [](int handle, struct statfs *into) { return ::fstatfs(handle, into); };
+    services.readInodeFlags = [](int handle, int *flags) {
+        // The kernel reads and writes an int, whatever the macro's type says.
+        return ::ioctl(handle, FS_IOC_GETFLAGS, flags);
+    };
+    services.mayAccess = [](int folder, const QByteArray &name, int mode) {
+        return ::faccessat(folder, name.constData(), mode, AT_EACCESS);
+    };
     services.mountTable = [] {
         QFile table(u"/proc/self/mountinfo"_s);
         return table.open(QIODevice::ReadOnly) ? table.readAll() : QByteArray();

@@ -38,7 +38,7 @@ std::unique_ptr<BinaryStream> BinaryStream::opened(std::unique_ptr<BinaryStream>
 void BinaryStream::write(QByteArrayView bytes)
 {
     if (m_state == State::Done)
-        fail(SaveFailure::Step::Write, u"The file is closed already."_s);
+        fail(SaveFailure::Step::Write, 0, u"The file is closed already."_s);
     if (m_state == State::Failed)
         raise();
     m_bytes.append(bytes);
@@ -57,10 +57,11 @@ void BinaryStream::raise() const
     throw IOException(m_failure.message());
 }
 
-bool BinaryStream::fail(SaveFailure::Step step, const QString &why)
+bool BinaryStream::fail(SaveFailure::Step step, int error, const QString &why)
 {
     m_state = State::Failed;
     m_failure.step = step;
+    m_failure.error = error;
     m_failure.reason = why;
     qCDebug(lcSave) << "not saved:" << why;
     return false;

@@ -40,6 +40,10 @@ public:
     // again on every later call. Closing again after a close does nothing.
     void close();
 
+    // The failure kept once the stream has failed: the report's words and
+    // the system's code for the reason. None before.
+    const SaveFailure *failure() const { return failed() ? &m_failure : nullptr; }
+
 protected:
     // Reports name the file as the user named it, made absolute where the
     // working folder can be told.
@@ -51,8 +55,10 @@ protected:
     const QString &path() const { return m_failure.path; }
     const QByteArray &bytes() const { return m_bytes; }
     bool failed() const { return m_state == State::Failed; }
-    // Keeps the failure; the stream is failed from now on. Always false.
-    bool fail(SaveFailure::Step step, const QString &why);
+    // Keeps the failure: its step, the system's code for it and the words
+    // the user reads (the system's own for the code, or more). The stream
+    // is failed from now on. Always false.
+    bool fail(SaveFailure::Step step, int error, const QString &why);
 
     // The end of each system's create(): the stream, or none with *failure
     // filled in when it failed as it opened.

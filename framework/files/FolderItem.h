@@ -41,6 +41,7 @@ public:
     // the file and the reason). The type name sets no attributes.
     std::unique_ptr<BinaryStream> createBinaryFile(const QString &typeName);
     QString lastError() const { return m_lastFailure.message(); }
+    const SaveFailure &lastFailure() const { return m_lastFailure; }
 
 private:
     QString m_path;

@@ -20,9 +20,11 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <unistd.h>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -126,52 +128,44 @@ unsigned long fileSystemType(int handle)
                : 0;
 }
 
-// A file system that cannot sync a folder has nothing there to sync.
-bool syncUnsupported(int error)
-{
-    return error == EINVAL || error == EOPNOTSUPP || error == ENOTSUP || error == ENOSYS;
-}
-
 bool fileSystemSynced(int handle)
 {
     return retried([&] { return Platform::current().syncFileSystem(handle); }) == 0;
 }
 
-const char *nameOf(Way way)
+// What SaveMethod decides from, asked once: the old file as found, the
+// folder's flags (none where the file system keeps none: FAT, FUSE, older
+// tmpfs answer ENOTTY), what this user may do there, the file system.
+SaveMethod::Facts factsOf(const SaveTarget &target)
 {
-    switch (way) {
-    case Way::Replace:
-        return "a new file renamed over the old one";
-    case Way::Add:
-        return "a new file added under its name";
-    case Way::InPlace:
-        return "in place";
-    case Way::Refuse:
-        return "refused";
-    case Way::WhenSizeKnown:
-        return "decided once the size is known";
+    const Platform &door = Platform::current();
+    const int folder = target.folder();
+    SaveMethod::Facts facts;
+    int flags = 0;
+    if (door.readInodeFlags(folder, &flags) == 0) {
+        facts.folderImmutable = flags & FS_IMMUTABLE_FL;
+        facts.folderAppendOnly = flags & FS_APPEND_FL;
     }
-    return "?";
+    // Refused for good (the permission bits, an ACL, an immutable folder),
+    // as opposed to an answer that says nothing of the folder.
+    facts.folderTakesNewFiles =
+        door.mayAccess(folder, QByteArrayLiteral("."), W_OK) == 0 || (errno != EACCES && errno != EPERM);
+    facts.fileSystemType = fileSystemType(folder);
+    if (target.exists()) {
+        const struct stat &old = target.oldStat();
+        facts.exists = true;
+        facts.links = old.st_nlink;
+        // st_blocks counts 512-byte units whatever the block size.
+        facts.allocated = qint64(old.st_blocks) * 512;
+        facts.fileWritable = door.mayAccess(folder, target.name(), W_OK) == 0;
+    }
+    return facts;
 }
 
-const char *nameOf(SaveMethod::Setback step)
+void logFallback(const SaveMethod::Setback &setback, const SaveMethod::FallbackChoice &choice)
 {
-    switch (step) {
-    case SaveMethod::Setback::Making:
-        return "making the new file";
-    case SaveMethod::Setback::Keeping:
-        return "giving it what the old file had";
-    case SaveMethod::Setback::Writing:
-        return "writing it";
-    case SaveMethod::Setback::Naming:
-        return "naming it";
-    }
-    return "?";
-}
-
-void logSetback(SaveMethod::Setback step, int error, Way then)
-{
-    qCDebug(lcSave) << "a setback" << nameOf(step) << ":" << reason(error) << "; now" << nameOf(then);
+    qCDebug(lcSave) << "a setback" << SaveMethod::nameOf(setback.step) << ":" << reason(setback.error)
+                    << "; now" << SaveMethod::nameOf(choice.fallback) << "-" << choice.why;
 }
 
 } // namespace
@@ -179,14 +173,14 @@ void logSetback(SaveMethod::Setback step, int error, Way then)
 PosixBinaryStream::PosixBinaryStream(const QString &given)
     : BinaryStream(given)
 {
-    QString refusal;
+    SaveFailure refusal;
     if (!m_target.resolve(given, &refusal)) {
-        fail(SaveFailure::Step::Create, refusal);
+        fail(refusal.step, refusal.error, refusal.reason);
         return;
     }
-    const Way way = SaveMethod::beforehand(m_target);
-    qCDebug(lcSave) << "saving" << path() << "first as" << nameOf(way);
-    prepare(way);
+    m_facts = factsOf(m_target);
+    m_needs = SaveMethod::needsOf(m_facts.fileSystemType);
+    prepare();
     // Closed before the rename: FUSE hides a file that is still open when a
     // rename replaces it (.fuse_hidden*), and a failed rename kept it there.
     m_target.closeOldFile();
@@ -203,34 +197,39 @@ PosixBinaryStream::~PosixBinaryStream()
     dropNewFile();
 }
 
-// Makes the way ready: the new file made and given what the old one had,
-// or the old bytes read. After a setback, SaveMethod chooses again, until
-// a way is ready, is refused, or waits for the size of the new bytes.
-void PosixBinaryStream::prepare(Way way)
+// Makes the first way ready: the new file made and given what the old one
+// had, or the old bytes read. After a setback SaveMethod falls back to in
+// place, to none, or to a choice that waits for the size of the new bytes.
+void PosixBinaryStream::prepare()
 {
-    for (;;) {
-        m_way = way;
-        switch (way) {
-        case Way::Refuse:
-            fail(SaveFailure::Step::Create, reason(m_deferred.error));
-            return;
-        case Way::WhenSizeKnown:
-            return;
-        case Way::InPlace:
-            openInPlace();
-            return;
-        case Way::Replace:
-        case Way::Add:
-            break;
-        }
-        const std::optional<Setback> setback = makeNewFile();
-        if (!setback)
-            return;
-        dropNewFile();
-        m_deferred = *setback;
-        way = SaveMethod::afterSetback(m_target, setback->step, setback->error, std::nullopt);
-        logSetback(setback->step, setback->error, way);
+    const SaveMethod::Choice first = SaveMethod::first(m_facts);
+    m_way = first.way;
+    qCDebug(lcSave) << "saving" << path() << "first as" << SaveMethod::nameOf(m_way) << "-" << first.why;
+    if (m_way == Way::InPlace) {
+        openInPlace();
+        return;
     }
+    if (const std::optional<Setback> setback = makeNewFile()) {
+        dropNewFile();
+        fallBack(*setback, std::nullopt, SaveFailure::Step::Create);
+    }
+}
+
+bool PosixBinaryStream::fallBack(const Setback &setback, std::optional<qint64> size, SaveFailure::Step step)
+{
+    const SaveMethod::FallbackChoice choice = SaveMethod::afterSetback(m_facts, setback, size);
+    logFallback(setback, choice);
+    switch (choice.fallback) {
+    case SaveMethod::Fallback::InPlace:
+        m_way = Way::InPlace;
+        return openInPlace();
+    case SaveMethod::Fallback::WhenSizeKnown:
+        m_deferred = setback;
+        return false;
+    case SaveMethod::Fallback::Refuse:
+        break;
+    }
+    return failWith(step, setback.error);
 }
 
 // The way prepared, run to its end. A setback of a new file before it has
@@ -238,35 +237,24 @@ void PosixBinaryStream::prepare(Way way)
 bool PosixBinaryStream::commit()
 {
     const qint64 size = bytes().size();
-    if (m_way == Way::WhenSizeKnown) {
-        m_way = SaveMethod::afterSetback(m_target, m_deferred.step, m_deferred.error, size);
-        logSetback(m_deferred.step, m_deferred.error, m_way);
-        if (m_way != Way::InPlace)
-            return fail(SaveFailure::Step::Create, reason(m_deferred.error));
-        if (!openInPlace())
-            return false;
-    }
+    if (const std::optional<Setback> deferred = std::exchange(m_deferred, std::nullopt))
+        return fallBack(*deferred, size, SaveFailure::Step::Create) && commitInPlace();
     if (m_way == Way::InPlace)
         return commitInPlace();
-
-    const std::optional<Setback> setback = writeNewFile();
-    if (!setback)
-        return putNewFileInPlace();
-    dropNewFile();
-    m_way = SaveMethod::afterSetback(m_target, setback->step, setback->error, size);
-    logSetback(setback->step, setback->error, m_way);
-    if (m_way != Way::InPlace)
-        return fail(SaveFailure::Step::Write, reason(setback->error));
-    return openInPlace() && commitInPlace();
+    if (const std::optional<Setback> setback = writeNewFile()) {
+        dropNewFile();
+        return fallBack(*setback, size, SaveFailure::Step::Write) && commitInPlace();
+    }
+    return putNewFileInPlace();
 }
 
 // The new file made and given what the old one had; the setback, if any.
 std::optional<PosixBinaryStream::Setback> PosixBinaryStream::makeNewFile()
 {
     if (const int error = openNewFile())
-        return Setback{SaveMethod::Setback::Making, error};
+        return Setback{Setback::Step::Making, error};
     if (m_target.exists() && !keepsWhatTheFileWas())
-        return Setback{SaveMethod::Setback::Keeping, errno};
+        return Setback{Setback::Step::Keeping, errno};
     return std::nullopt;
 }
 
@@ -279,8 +267,7 @@ int PosixBinaryStream::openNewFile()
     m_file.reset(retried([&] { return ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666); }));
     if (m_file)
         return 0;
-    // A named one could never go again from a folder that keeps its names.
-    if (m_way == Way::Add)
+    if (!SaveMethod::takesNamedNewFile(m_way))
         return errno;
     return takeFreshName(&m_tempName, [&](const QByteArray &name) {
         m_file.reset(retried([&] {
@@ -330,13 +317,13 @@ std::optional<PosixBinaryStream::Setback> PosixBinaryStream::writeNewFile()
 {
     // The bytes go to the disk in one write (the file is small).
     if (const int error = writeAll(m_file.get(), 0, bytes()))
-        return Setback{SaveMethod::Setback::Writing, error};
+        return Setback{Setback::Step::Writing, error};
     if (!keepSetIdBits(true))
-        return Setback{SaveMethod::Setback::Writing, errno};
+        return Setback{Setback::Step::Writing, errno};
     if (dataSync(m_file.get()) != 0)
-        return Setback{SaveMethod::Setback::Writing, errno};
+        return Setback{Setback::Step::Writing, errno};
     if (const int error = nameNewFile())
-        return Setback{SaveMethod::Setback::Naming, error};
+        return Setback{Setback::Step::Naming, error};
     return std::nullopt;
 }
 
@@ -364,13 +351,13 @@ bool PosixBinaryStream::putNewFileInPlace()
     {
     };
     if (::fstat(m_file.get(), &made) != 0)
-        return fail(SaveFailure::Step::Write, reason(errno));
+        return failWith(SaveFailure::Step::Write, errno);
     // A second descriptor for the syncs that follow the rename.
     const FileDescriptor forSync(::fcntl(m_file.get(), F_DUPFD_CLOEXEC, 0));
     if (!forSync)
-        return fail(SaveFailure::Step::Write, reason(errno));
+        return failWith(SaveFailure::Step::Write, errno);
     if (const int error = m_file.close())
-        return fail(SaveFailure::Step::Write, reason(error));
+        return failWith(SaveFailure::Step::Write, error);
     if (m_way == Way::Replace && !renameOverTarget(made))
         return false;
     return syncNewName(forSync.get());
@@ -386,22 +373,21 @@ bool PosixBinaryStream::putNewFileInPlace()
 bool PosixBinaryStream::syncNewName(int file)
 {
     const auto synced = [](int handle) {
-        return retried([&] { return Platform::current().syncToDisk(handle); }) == 0 || syncUnsupported(errno);
+        return retried([&] { return Platform::current().syncToDisk(handle); }) == 0
+               || SaveMethod::syncMissing(errno);
     };
-    const QString risk = u"a power cut now could bring back the old file or none."_s;
-    const unsigned long type = fileSystemType(file);
-    if ((type == 0 || SaveMethod::syncsFileAfterRename(type)) && !synced(file))
-        return fail(SaveFailure::Step::Write,
-                    u"The file was saved, but it could not be synced to disk again (%1): %2"_s.arg(
-                        reason(errno), risk));
-    if (SaveMethod::syncsFileSystem(type) && !fileSystemSynced(file))
-        return fail(SaveFailure::Step::Write,
-                    u"The file was saved, but its file system could not be synced to disk (%1): %2"_s.arg(
-                        reason(errno), risk));
+    const auto unsynced = [&](const QString &what) {
+        const int error = errno;
+        return fail(SaveFailure::Step::Write, error,
+                    u"The file was saved, but %1 (%2): a power cut now could bring back the old file or "
+                    "none."_s.arg(what, reason(error)));
+    };
+    if (m_needs.syncFileAgainAfterRename && !synced(file))
+        return unsynced(u"it could not be synced to disk again"_s);
+    if (m_needs.syncFileSystem && !fileSystemSynced(file))
+        return unsynced(u"its file system could not be synced to disk"_s);
     if (!synced(m_target.folder()))
-        return fail(SaveFailure::Step::Write,
-                    u"The file was saved, but its folder could not be synced to disk (%1): %2"_s.arg(
-                        reason(errno), risk));
+        return unsynced(u"its folder could not be synced to disk"_s);
     return true;
 }
 
@@ -417,8 +403,8 @@ bool PosixBinaryStream::renameOverTarget(const struct stat &made)
         m_tempName.clear();
         return true;
     }
-    const QString why = reason(errno);
-    if (SaveMethod::answersAreCertain(fileSystemType(folder))) {
+    const int error = errno;
+    if (m_needs.answersAreCertain) {
         struct stat now
         {
         };
@@ -428,14 +414,14 @@ bool PosixBinaryStream::renameOverTarget(const struct stat &made)
             return true;
         }
         if (named && exists && sameFile(now, m_target.oldStat()))
-            return fail(SaveFailure::Step::Write, why + u"\nThe file still holds what it held before."_s);
+            return failWith(SaveFailure::Step::Write, error,
+                            u"\nThe file still holds what it held before."_s);
         if (!named && !exists && errno == ENOENT)
-            return fail(SaveFailure::Step::Write, why);
+            return failWith(SaveFailure::Step::Write, error);
     }
-    return fail(SaveFailure::Step::Write,
-                why
-                    + (exists ? u"\nThe file may now hold its old contents or the new ones."_s
-                              : u"\nThe file may or may not have been made, with the new contents."_s));
+    return failWith(SaveFailure::Step::Write, error,
+                    exists ? u"\nThe file may now hold its old contents or the new ones."_s
+                           : u"\nThe file may or may not have been made, with the new contents."_s);
 }
 
 void PosixBinaryStream::dropNewFile()
@@ -454,7 +440,7 @@ bool PosixBinaryStream::openInPlace()
         return ::openat(m_target.folder(), m_target.name().constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     }));
     if (!m_file || !readAll(m_file.get(), &m_oldBytes))
-        return fail(SaveFailure::Step::Create, reason(errno));
+        return failWith(SaveFailure::Step::Create, errno);
     return true;
 }
 
@@ -463,18 +449,17 @@ bool PosixBinaryStream::commitInPlace()
     const auto undo = [&](int error) {
         const bool restored = putOldBytesBack();
         m_file.close();
-        return fail(SaveFailure::Step::Write,
-                    reason(error) + u'\n'
-                        + (restored ? u"The file still holds what it held before."_s
-                                    : u"Its earlier contents could not be put back: the file may "
-                                      "now hold part of the new contents."_s));
+        return failWith(SaveFailure::Step::Write, error,
+                        restored ? u"\nThe file still holds what it held before."_s
+                                 : u"\nIts earlier contents could not be put back: the file may "
+                                   "now hold part of the new contents."_s);
     };
     const int file = m_file.get();
     // Reserve the room first: a full disk then refuses before any byte of
     // the old file has changed (a failed reservation may still have grown
     // the file: undo cuts it back). Not every file system can (FAT through
     // FUSE); there the old bytes are the only safety net.
-    if (::fallocate(file, 0, 0, bytes().size()) != 0 && errno != EOPNOTSUPP && errno != ENOSYS)
+    if (::fallocate(file, 0, 0, bytes().size()) != 0 && !SaveMethod::reservationMissing(errno))
         return undo(errno);
     if (const int error = writeAll(file, 0, bytes()))
         return undo(error);
@@ -484,7 +469,7 @@ bool PosixBinaryStream::commitInPlace()
     keepSetIdBits(false);
     // The file system first, where it keeps more than the file (FAT's count
     // of free clusters): the file's sync then flushes the disk's cache.
-    if (SaveMethod::syncsFileSystem(fileSystemType(file)) && !fileSystemSynced(file))
+    if (m_needs.syncFileSystem && !fileSystemSynced(file))
         return undo(errno);
     if (dataSync(file) != 0)
         return undo(errno);
@@ -514,6 +499,13 @@ bool PosixBinaryStream::keepSetIdBits(bool required) const
     if (!m_target.exists() || (mode & 07000) == 0)
         return true;
     return ::fchmod(m_file.get(), mode) == 0 || !required;
+}
+
+// Keeps the failure: the system's words for the error, and more where the
+// save can tell what the file now holds.
+bool PosixBinaryStream::failWith(SaveFailure::Step step, int error, const QString &more)
+{
+    return fail(step, error, reason(error) + more);
 }
 
 } // namespace framework

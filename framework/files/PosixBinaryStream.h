@@ -17,9 +17,10 @@ namespace framework {
 
 // The save on Linux and other POSIX systems.
 //
-// The file is the one the kernel names (SaveTarget). SaveMethod chooses the
-// way the bytes go down, first and again after each setback; each way then
-// runs from start to end:
+// The file is the one the kernel names (SaveTarget). The facts SaveMethod
+// decides from are gathered once as the stream opens; it chooses the first
+// way, and after a setback of a new file at most one more, in place or
+// none. Each way then runs from start to end:
 // - Replace and Add: a new file in the target's folder (an unnamed one
 //   where the file system offers it, else, for Replace, one with a short
 //   fixed-length name, so that any name the file system accepts can be
@@ -37,11 +38,11 @@ namespace framework {
 // Either way the permission bits are given again after the last write,
 // which takes the set-id bits away.
 //
-// The calls whose failures
-// a local disk cannot be made to show on demand (the write of the bytes,
-// the owner, the naming of the unnamed file, the rename, the syncs and the
-// file system's type) go through Platform::current(); the rest are the
-// system's, called directly.
+// The calls whose failures or answers a local disk cannot be made to show
+// on demand (the write of the bytes, the owner, the naming of the unnamed
+// file, the rename, the syncs, the file system's type, the folder's flags
+// and what this user may do) go through Platform::current(); the rest are
+// the system's, called directly.
 class PosixBinaryStream : public BinaryStream
 {
 public:
@@ -51,16 +52,13 @@ public:
     PosixBinaryStream &operator=(const PosixBinaryStream &) = delete;
 
 private:
-    // A step of a save by a new file that did not go through, and the
-    // system's error.
-    struct Setback
-    {
-        SaveMethod::Setback step = SaveMethod::Setback::Making;
-        int error = 0;
-    };
+    using Setback = SaveMethod::Setback;
 
-    void prepare(SaveMethod::Way way);
+    void prepare();
     bool commit() override;
+    // After a setback of a new file, the way SaveMethod falls back to,
+    // taken: true once the file is open in place.
+    bool fallBack(const Setback &setback, std::optional<qint64> size, SaveFailure::Step step);
     // Replace and Add.
     std::optional<Setback> makeNewFile();
     int openNewFile();
@@ -77,13 +75,16 @@ private:
     bool putOldBytesBack();
     // Both.
     bool keepSetIdBits(bool required) const;
+    bool failWith(SaveFailure::Step step, int error, const QString &more = {});
 
     SaveTarget m_target;
+    SaveMethod::Facts m_facts;
+    SaveMethod::FileSystemNeeds m_needs;
     SaveMethod::Way m_way = SaveMethod::Way::Replace;
-    Setback m_deferred;    // what left the way to be chosen when the size is known
-    FileDescriptor m_file; // the file the bytes go to: the new one, or in place the old one
-    QByteArray m_tempName; // the new file's temporary name, once it has one
-    QByteArray m_oldBytes; // in place: what the file held
+    std::optional<Setback> m_deferred; // a setback whose fallback waits for the size
+    FileDescriptor m_file;             // the file the bytes go to: the new one, or in place the old one
+    QByteArray m_tempName;             // the new file's temporary name, once it has one
+    QByteArray m_oldBytes;             // in place: what the file held
 };
 
 } // namespace framework

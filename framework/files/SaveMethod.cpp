@@ -3,105 +3,192 @@
 
 #include "SaveMethod.h"
 
-#include "SaveTarget.h"
-
 #include <cerrno>
-#include <fcntl.h>
-#include <linux/fs.h>
 #include <linux/magic.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 namespace framework {
 namespace {
 
-// The folder's inode flags (chattr); none where the file system keeps
-// none (FAT, FUSE, older tmpfs answer ENOTTY).
-int folderFlags(int folder)
-{
-    int flags = 0; // the kernel reads and writes an int, whatever the macro says
-    return ::ioctl(folder, FS_IOC_GETFLAGS, &flags) == 0 ? flags : 0;
-}
+using Facts = SaveMethod::Facts;
+using Setback = SaveMethod::Setback;
+using Way = SaveMethod::Way;
+using Fallback = SaveMethod::Fallback;
 
-bool mayWrite(const SaveTarget &target)
+// The first way: the first row that applies answers, else kOtherwise.
+struct FirstRule
 {
-    return ::faccessat(target.folder(), target.name().constData(), W_OK, AT_EACCESS) == 0;
-}
+    bool (*applies)(const Facts &);
+    Way way;
+    const char *why;
+};
 
-// Whether the folder refuses new files to this user, as opposed to one
-// failed attempt: the permission bits, an ACL, or an immutable folder.
-bool folderRefusesNewFiles(int folder)
-{
-    return ::faccessat(folder, ".", W_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EPERM);
-}
+constexpr FirstRule kFirst[] = {
+    {[](const Facts &f) { return !f.exists && f.folderAppendOnly && !f.folderImmutable; }, Way::Add,
+     "a new name in an append-only folder, where nothing can be renamed or removed"},
+    {[](const Facts &f) { return !f.exists; }, Way::Replace, "a new name"},
+    {[](const Facts &f) { return f.links > 1; }, Way::InPlace,
+     "the file has other names, which a new file would leave with the old bytes"},
+    {[](const Facts &f) { return f.folderImmutable; }, Way::InPlace,
+     "the folder is immutable: no name in it can be replaced"},
+    {[](const Facts &f) { return f.folderAppendOnly; }, Way::InPlace,
+     "the folder is append-only: no name in it can be replaced"},
+};
+constexpr SaveMethod::Choice kOtherwise{Way::Replace, "a file with one name in an ordinary folder"};
 
-// Room the file system has already given the old file (st_blocks counts
-// 512-byte units whatever the block size).
-qint64 allocated(const struct stat &file)
+// What a setback leaves: the first row that applies answers, else
+// kOtherwiseAfterSetback.
+struct Situation
 {
-    return qint64(file.st_blocks) * 512;
-}
+    const Facts &facts;
+    const Setback &setback;
+    std::optional<qint64> size;
+
+    bool forWantOfRoom() const { return setback.error == ENOSPC || setback.error == EDQUOT; }
+    bool denied() const { return setback.error == EACCES || setback.error == EPERM; }
+};
+
+struct FallbackRule
+{
+    bool (*applies)(const Situation &);
+    Fallback fallback;
+    const char *why;
+};
+
+constexpr FallbackRule kAfterSetback[] = {
+    {[](const Situation &s) { return s.setback.step == Setback::Step::Keeping; }, Fallback::InPlace,
+     "the new file cannot be all the old one is, and the old file keeps it all"},
+    {[](const Situation &s) { return !s.facts.exists; }, Fallback::Refuse,
+     "there is no old file to write over"},
+    {[](const Situation &s) { return s.forWantOfRoom() && !s.size; }, Fallback::WhenSizeKnown,
+     "no room for a second copy: whether the old file's room takes the new bytes waits for their size"},
+    {[](const Situation &s) { return !s.facts.fileWritable; }, Fallback::Refuse,
+     "the old file may not be written either"},
+    {[](const Situation &s) { return s.denied() && !s.facts.folderTakesNewFiles; }, Fallback::InPlace,
+     "the folder refuses new files to this user, but the file itself may be written"},
+    {[](const Situation &s) { return s.forWantOfRoom() && s.facts.allocated >= *s.size; }, Fallback::InPlace,
+     "no room for a second copy, but the old file's own room takes the new bytes"},
+};
+constexpr SaveMethod::FallbackChoice kOtherwiseAfterSetback{Fallback::Refuse, "nothing else can do better"};
+
+// File systems that ask more of a save than a sync of the file and then of
+// its folder; any other asks nothing more.
+//
+// The file synced again after the rename: after a rename and a sync of the
+// folder alone, a power cut left an empty file on FAT, which writes a
+// file's directory entry when it writes the file, and on btrfs, where the
+// data synced while the file had no name did not come with the name. FUSE
+// may be FAT too (fusefat), and an unknown file system may be any of them.
+//
+// The file system synced: FAT keeps its count of free clusters in a sector
+// of its own (FSInfo) that no file's or folder's sync writes: a stick
+// pulled after the save then read as damaged to fsck ("Free cluster summary
+// wrong"), 3 times in 3 on a real kernel, and not once with the file system
+// synced. exFAT came back clean either way.
+//
+// Answers not certain: network file systems and FUSE may make their inode
+// numbers up on the client's side and cache their answers (sshfs showed a
+// stale size for about 20 s after a lost reply).
+struct FileSystemRow
+{
+    unsigned long type = 0;
+    SaveMethod::FileSystemNeeds needs;
+};
+
+constexpr FileSystemRow kFileSystems[] = {
+    {0, {.syncFileAgainAfterRename = true}},                                         // unknown
+    {MSDOS_SUPER_MAGIC, {.syncFileAgainAfterRename = true, .syncFileSystem = true}}, // vfat and msdos
+    {BTRFS_SUPER_MAGIC, {.syncFileAgainAfterRename = true}},
+    {FUSE_SUPER_MAGIC, {.syncFileAgainAfterRename = true, .answersAreCertain = false}},
+    {NFS_SUPER_MAGIC, {.answersAreCertain = false}},
+    {SMB_SUPER_MAGIC, {.answersAreCertain = false}},
+    {CIFS_SUPER_MAGIC, {.answersAreCertain = false}},
+    {SMB2_SUPER_MAGIC, {.answersAreCertain = false}},
+    {V9FS_MAGIC, {.answersAreCertain = false}},
+    {CEPH_SUPER_MAGIC, {.answersAreCertain = false}},
+};
 
 } // namespace
 
-SaveMethod::Way SaveMethod::beforehand(const SaveTarget &target)
+SaveMethod::Choice SaveMethod::first(const Facts &facts)
 {
-    const int flags = folderFlags(target.folder());
-    if (!target.exists())
-        return (flags & FS_APPEND_FL) && !(flags & FS_IMMUTABLE_FL) ? Way::Add : Way::Replace;
-    if (target.oldStat().st_nlink > 1 || (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)))
-        return Way::InPlace;
-    return Way::Replace;
+    for (const FirstRule &rule : kFirst)
+        if (rule.applies(facts))
+            return {rule.way, rule.why};
+    return kOtherwise;
 }
 
-SaveMethod::Way SaveMethod::afterSetback(const SaveTarget &target, Setback setback, int error,
-                                         std::optional<qint64> size)
+SaveMethod::FallbackChoice SaveMethod::afterSetback(const Facts &facts, const Setback &setback,
+                                                    std::optional<qint64> size)
 {
-    if (setback == Setback::Keeping)
-        return Way::InPlace;
-    if (!target.exists())
-        return Way::Refuse;
-    const bool forWantOfRoom = error == ENOSPC || error == EDQUOT;
-    if (forWantOfRoom && !size)
-        return Way::WhenSizeKnown;
-    if (!mayWrite(target))
-        return Way::Refuse;
-    if (error == EACCES || error == EPERM)
-        return folderRefusesNewFiles(target.folder()) ? Way::InPlace : Way::Refuse;
-    return forWantOfRoom && allocated(target.oldStat()) >= *size ? Way::InPlace : Way::Refuse;
+    const Situation situation{facts, setback, size};
+    for (const FallbackRule &rule : kAfterSetback)
+        if (rule.applies(situation))
+            return {rule.fallback, rule.why};
+    return kOtherwiseAfterSetback;
 }
 
-bool SaveMethod::syncsFileAfterRename(unsigned long fileSystemType)
+bool SaveMethod::takesNamedNewFile(Way way)
 {
-    switch (fileSystemType) {
-    case MSDOS_SUPER_MAGIC: // vfat and msdos
-    case BTRFS_SUPER_MAGIC:
-    case FUSE_SUPER_MAGIC:
-        return true;
-    default:
-        return false;
+    return way == Way::Replace;
+}
+
+SaveMethod::FileSystemNeeds SaveMethod::needsOf(unsigned long fileSystemType)
+{
+    for (const FileSystemRow &row : kFileSystems)
+        if (row.type == fileSystemType)
+            return row.needs;
+    return {};
+}
+
+bool SaveMethod::syncMissing(int error)
+{
+    return error == EINVAL || error == EOPNOTSUPP || error == ENOTSUP || error == ENOSYS;
+}
+
+bool SaveMethod::reservationMissing(int error)
+{
+    return error == EOPNOTSUPP || error == ENOSYS;
+}
+
+const char *SaveMethod::nameOf(Way way)
+{
+    switch (way) {
+    case Way::Replace:
+        return "a new file renamed over the old one";
+    case Way::Add:
+        return "a new file added under its name";
+    case Way::InPlace:
+        return "in place";
     }
+    return "?";
 }
 
-bool SaveMethod::syncsFileSystem(unsigned long fileSystemType)
+const char *SaveMethod::nameOf(Fallback fallback)
 {
-    return fileSystemType == MSDOS_SUPER_MAGIC;
-}
-
-bool SaveMethod::answersAreCertain(unsigned long fileSystemType)
-{
-    switch (fileSystemType) {
-    case FUSE_SUPER_MAGIC:
-    case NFS_SUPER_MAGIC:
-    case SMB_SUPER_MAGIC:
-    case CIFS_SUPER_MAGIC:
-    case SMB2_SUPER_MAGIC:
-    case V9FS_MAGIC:
-    case CEPH_SUPER_MAGIC:
-        return false;
-    default:
-        return true;
+    switch (fallback) {
+    case Fallback::InPlace:
+        return "in place";
+    case Fallback::Refuse:
+        return "refused";
+    case Fallback::WhenSizeKnown:
+        return "decided once the size is known";
     }
+    return "?";
+}
+
+const char *SaveMethod::nameOf(Setback::Step step)
+{
+    switch (step) {
+    case Setback::Step::Making:
+        return "making the new file";
+    case Setback::Step::Keeping:
+        return "giving it what the old file had";
+    case Setback::Step::Writing:
+        return "writing it";
+    case Setback::Step::Naming:
+        return "naming it";
+    }
+    return "?";
 }
 
 } // namespace framework

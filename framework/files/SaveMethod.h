@@ -6,13 +6,14 @@
 #include <QtGlobal>
 
 #include <optional>
+#include <sys/types.h>
 
 namespace framework {
 
-class SaveTarget;
-
-// How a save puts its bytes on disk, decided in this one place for every
-// reason there is, and what the file system's kind asks of it.
+// How a save puts its bytes on disk, decided here from the facts alone:
+// every rule is a row of one of the tables in SaveMethod.cpp, each with the
+// reason it gives (which the save's log shows), and nothing here asks the
+// system anything.
 //
 // The safe way is to write a new file beside the old one and rename it over
 // it: until the rename the old file is whole. A rename makes a new file, so
@@ -22,65 +23,101 @@ class SaveTarget;
 class SaveMethod
 {
 public:
+    // What a save knows of the file and its folder before it chooses its way,
+    // gathered once as the stream opens.
+    struct Facts
+    {
+        bool exists = false;              // there is a file to save over
+        nlink_t links = 0;                // its names
+        bool fileWritable = false;        // this user may write it
+        qint64 allocated = 0;             // the room the file system gave it
+        bool folderImmutable = false;     // chattr +i: no name changes
+        bool folderAppendOnly = false;    // chattr +a: names added, never removed
+        bool folderTakesNewFiles = true;  // this user may make files in it
+        unsigned long fileSystemType = 0; // statfs's f_type; 0 where unknown
+    };
+
+    // The step of a save by a new file that did not go through, and the
+    // system's error (an errno).
+    struct Setback
+    {
+        enum class Step {
+            Making,  // the new file could not be made
+            Keeping, // it could not be given what the old one had (an owner, a
+                     // group, an attribute)
+            Writing, // its bytes could not be written or synced
+            Naming,  // it could not be given a name in the folder
+        };
+        Step step = Step::Making;
+        int error = 0;
+    };
+
     enum class Way {
-        Replace,       // a new file beside the old one, renamed over it
-        Add,           // a new file named straight at the target's name: the
-                       // folder takes new names but will neither rename nor
-                       // remove one, so only an unnamed file can be made
-        InPlace,       // the old file's own bytes written over
-        Refuse,        // none: the setback's own error is the reason
-        WhenSizeKnown, // none yet: it depends on the size of the new bytes,
-                       // which close() knows
+        Replace, // a new file beside the old one, renamed over it
+        Add,     // a new file named straight at the target's name: the
+                 // folder takes new names but will neither rename nor
+                 // remove one, so only an unnamed file can be made
+        InPlace, // the old file's own bytes written over
+    };
+    struct Choice
+    {
+        Way way;
+        const char *why;
     };
 
-    // The step of a save by a new file that did not go through.
-    enum class Setback {
-        Making,  // the new file could not be made
-        Keeping, // it could not be given what the old one had (an owner, a
-                 // group, an attribute)
-        Writing, // its bytes could not be written or synced
-        Naming,  // it could not be given a name in the folder
+    // After a setback of a save by a new file: there is no other new file
+    // to try, so the save goes on in place or stops.
+    enum class Fallback {
+        InPlace,
+        Refuse,        // the setback's own error is the reason
+        WhenSizeKnown, // it depends on the size of the new bytes, which
+                       // close() knows; never the answer once it is known
+    };
+    struct FallbackChoice
+    {
+        Fallback fallback;
+        const char *why;
     };
 
-    // Before anything is made. In place when the old file has other names
-    // (they would keep the old bytes), and when the folder is immutable or
-    // append-only (a name can then be neither replaced nor removed); a new
-    // file in an append-only folder is added under its own name.
-    static Way beforehand(const SaveTarget &target);
+    // What the file system asks of a save beyond the file's own sync.
+    struct FileSystemNeeds
+    {
+        // The file synced again after its rename, before the folder.
+        bool syncFileAgainAfterRename = false;
+        // The whole file system synced, before the folder.
+        bool syncFileSystem = false;
+        // Whether the folder can be trusted to tell which file a name leads
+        // to after a rename reported as failed.
+        bool answersAreCertain = true;
+    };
 
-    // After a setback of a save by a new file, with the system's error and
-    // the size of the new bytes once it is known. In place when the new
-    // file cannot be what the old one was (the old one keeps it all), when
-    // the folder refuses new files to this user but the file itself may be
-    // written, and when the disk has no room for a second copy but the old
-    // file's own space holds the new bytes; else refused.
-    static Way afterSetback(const SaveTarget &target, Setback setback, int error, std::optional<qint64> size);
+    // Before anything is made.
+    static Choice first(const Facts &facts);
 
-    // Whether a file renamed in a folder on a file system of this type
-    // (statfs's f_type) must be synced again, before the folder, for the
-    // file under its new name to be on disk. After a rename and a sync of
-    // the folder alone, a power cut left an empty file on FAT, which writes
-    // a file's directory entry when it writes the file, and on btrfs, where
-    // the data synced while the file had no name did not come with the
-    // name. FUSE may be FAT too (fusefat). Elsewhere the folder's sync is
-    // enough, and a second sync costs.
-    static bool syncsFileAfterRename(unsigned long fileSystemType);
+    // After a setback of a save by a new file, with the size of the new
+    // bytes once it is known.
+    static FallbackChoice afterSetback(const Facts &facts, const Setback &setback,
+                                       std::optional<qint64> size);
 
-    // Whether a save on a file system of this type must also sync the whole
-    // file system, before the folder's sync (which flushes the disk's
-    // cache). FAT keeps its count of free clusters in a sector of its own
-    // (FSInfo) that no file's or folder's sync writes: a stick pulled after
-    // the save then read as damaged to fsck ("Free cluster summary wrong"),
-    // 3 times in 3 on a real kernel, and not once with the file system
-    // synced. exFAT came back clean either way.
-    static bool syncsFileSystem(unsigned long fileSystemType);
+    // Whether the way may make its new file under a temporary name where the
+    // file system has no unnamed files. Replace may: its rename takes the
+    // name away. Add may not: the folder would keep the temporary name.
+    static bool takesNamedNewFile(Way way);
 
-    // Whether what a folder on a file system of this type shows can be
-    // trusted to tell which file a name leads to, after a rename reported
-    // as failed. Not on network file systems and FUSE: their inode numbers
-    // may be made up by the client and their answers cached (sshfs showed a
-    // stale size for about 20 s after a lost reply).
-    static bool answersAreCertain(unsigned long fileSystemType);
+    // What a file system of this type (statfs's f_type) asks of a save.
+    static FileSystemNeeds needsOf(unsigned long fileSystemType);
+
+    // Whether a failed sync's error says the file system has no such sync
+    // (and so nothing there to sync), rather than a sync that failed.
+    static bool syncMissing(int error);
+
+    // Whether a failed reservation of room says the file system cannot
+    // reserve (FAT through FUSE), rather than that there is no room.
+    static bool reservationMissing(int error);
+
+    static const char *nameOf(Way way);
+    static const char *nameOf(Fallback fallback);
+    static const char *nameOf(Setback::Step step);
 };
 
 } // namespace framework

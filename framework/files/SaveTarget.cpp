@@ -23,10 +23,19 @@ using systemCall::reason;
 using systemCall::retried;
 using systemCall::sameFile;
 
-bool refuse(QString *reason, const QString &why)
+// A refusal as the stream opens: the system's error and its words, or
+// words of the save's own (error 0) for what the system does not refuse.
+bool refuse(SaveFailure *refusal, int error, const QString &why)
 {
-    *reason = why;
+    refusal->step = SaveFailure::Step::Create;
+    refusal->error = error;
+    refusal->reason = why;
     return false;
+}
+
+bool refuse(SaveFailure *refusal, int error)
+{
+    return refuse(refusal, error, reason(error));
 }
 
 // Where an open descriptor leads, as the kernel names it: the path from the
@@ -58,58 +67,59 @@ std::pair<QByteArray, QByteArray> splitPath(const QByteArray &path)
 
 } // namespace
 
-bool SaveTarget::resolve(const QString &path, QString *why)
+bool SaveTarget::resolve(const QString &path, SaveFailure *refusal)
 {
-    if (!locate(path, why))
+    if (!locate(path, refusal))
         return false;
     if (!m_exists)
         return true;
     if (S_ISDIR(m_oldStat.st_mode))
-        return refuse(why, reason(EISDIR));
+        return refuse(refusal, EISDIR);
     // A device node, a pipe or a socket would be replaced by a regular file
     // (as root, even /dev/null).
     if (!S_ISREG(m_oldStat.st_mode))
-        return refuse(why, u"Not a regular file (a device, a pipe or a socket): it was left as it is."_s);
-    return openOldFile(why);
+        return refuse(refusal, 0,
+                      u"Not a regular file (a device, a pipe or a socket): it was left as it is."_s);
+    return openOldFile(refusal);
 }
 
 // Finds the file the kernel names by path: the folder it stands in, open,
 // and its name there. Every link on the way is followed by the kernel, from
 // the folder it really stands in and only where its link protections let
 // this process follow it; a missing file's place is found the same way.
-bool SaveTarget::locate(const QString &path, QString *why)
+bool SaveTarget::locate(const QString &path, SaveFailure *refusal)
 {
     const QByteArray given = QFile::encodeName(path);
     // A path-only descriptor: no device is opened, no pipe waited on.
     FileDescriptor file(retried([&] { return ::open(given.constData(), O_PATH | O_CLOEXEC); }));
     bool madeThroughLink = false;
     if (!file && errno != ENOENT)
-        return refuse(why, reason(errno));
+        return refuse(refusal, errno);
     if (!file) {
         struct stat named
         {
         };
         if (::lstat(given.constData(), &named) != 0)
-            return errno == ENOENT ? locateNew(path, given, why) : refuse(why, reason(errno));
+            return errno == ENOENT ? locateNew(path, given, refusal) : refuse(refusal, errno);
         // A link to a file not made yet: the kernel makes it where the link
         // leads (its protections included), which tells the place; then it
         // goes again, so that the file is saved as any new file is.
         file.reset(retried(
             [&] { return ::open(given.constData(), O_RDONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666); }));
         if (!file)
-            return refuse(why, reason(errno));
+            return refuse(refusal, errno);
         madeThroughLink = true;
     }
     struct stat found
     {
     };
     if (::fstat(file.get(), &found) != 0)
-        return refuse(why, reason(errno));
+        return refuse(refusal, errno);
     const QByteArray realPath = pathOf(file.get());
     if (realPath.isEmpty())
-        return refuse(why, reason(errno));
+        return refuse(refusal, errno);
     file.reset();
-    if (!locateIn(realPath, found, why))
+    if (!locateIn(realPath, found, refusal))
         return false;
     if (madeThroughLink && found.st_size == 0) {
         ::unlinkat(folder(), m_name.constData(), 0);
@@ -120,35 +130,38 @@ bool SaveTarget::locate(const QString &path, QString *why)
 
 // The file found, at realPath: its folder opened by that path, and the name
 // there checked to be that very file (nothing moved in between).
-bool SaveTarget::locateIn(const QByteArray &realPath, const struct stat &file, QString *why)
+bool SaveTarget::locateIn(const QByteArray &realPath, const struct stat &file, SaveFailure *refusal)
 {
     if (!openFolderOf(realPath))
-        return refuse(why, reason(errno));
+        return refuse(refusal, errno);
     m_exists = ::fstatat(folder(), m_name.constData(), &m_oldStat, AT_SYMLINK_NOFOLLOW) == 0;
     if (!m_exists || !sameFile(m_oldStat, file))
-        return refuse(why, u"The file was moved while it was being saved."_s);
+        return refuse(refusal, 0, u"The file was moved while it was being saved."_s);
     return true;
 }
 
 // A name not yet in its folder: the folder as the kernel resolves it.
-bool SaveTarget::locateNew(const QString &path, const QByteArray &given, QString *why)
+bool SaveTarget::locateNew(const QString &path, const QByteArray &given, SaveFailure *refusal)
 {
-    if (!openFolderOf(given))
-        return refuse(why, u"The folder %1 cannot be opened: %2"_s.arg(
-                               QDir::toNativeSeparators(QFileInfo(path).absolutePath()), reason(errno)));
+    if (!openFolderOf(given)) {
+        const int error = errno;
+        return refuse(refusal, error,
+                      u"The folder %1 cannot be opened: %2"_s.arg(
+                          QDir::toNativeSeparators(QFileInfo(path).absolutePath()), reason(error)));
+    }
     // The whole path as the kernel tells it, relative or not: one longer
     // than the system can name whole could still be reached piece by piece,
     // but nothing else (the dialog asking whether to replace the file, the
     // player's other tools) would find the file there.
     const QByteArray shown = pathOf(folder());
     if (shown.isEmpty() || shown.size() + 1 + m_name.size() >= PATH_MAX)
-        return refuse(why, reason(shown.isEmpty() ? errno : ENAMETOOLONG));
+        return refuse(refusal, shown.isEmpty() ? errno : ENAMETOOLONG);
     m_exists = ::fstatat(folder(), m_name.constData(), &m_oldStat, AT_SYMLINK_NOFOLLOW) == 0;
     if (!m_exists && errno != ENOENT)
-        return refuse(why, reason(errno));
+        return refuse(refusal, errno);
     // A name that turned up since the kernel found none is not followed.
     if (m_exists && S_ISLNK(m_oldStat.st_mode))
-        return refuse(why, reason(ELOOP));
+        return refuse(refusal, ELOOP);
     return true;
 }
 
@@ -167,7 +180,7 @@ bool SaveTarget::openFolderOf(const QByteArray &path)
 // refuses another user's file in a sticky world-writable folder where its
 // protection is on (protected_regular). And the same file as the one
 // looked at.
-bool SaveTarget::openOldFile(QString *why)
+bool SaveTarget::openOldFile(SaveFailure *refusal)
 {
     m_oldFile.reset(retried([&] {
         return ::openat(folder(), m_name.constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
@@ -177,9 +190,9 @@ bool SaveTarget::openOldFile(QString *why)
     {
     };
     if (!m_oldFile || ::fstat(oldFile(), &opened) != 0)
-        return refuse(why, reason(errno));
+        return refuse(refusal, errno);
     if (!sameFile(opened, m_oldStat))
-        return refuse(why, u"The file was replaced while it was being saved."_s);
+        return refuse(refusal, 0, u"The file was replaced while it was being saved."_s);
     return true;
 }
 

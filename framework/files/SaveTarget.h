@@ -4,6 +4,7 @@
 #pragma once
 
 #include "FileDescriptor.h"
+#include "SaveFailure.h"
 
 #include <QByteArray>
 #include <QString>
@@ -22,9 +23,9 @@ namespace framework {
 class SaveTarget
 {
 public:
-    // Finds the file path names. False, with *why set to what the user
-    // is told, when no file can be saved there.
-    bool resolve(const QString &path, QString *why);
+    // Finds the file path names. False, with *refusal's step, error and
+    // reason set, when no file can be saved there.
+    bool resolve(const QString &path, SaveFailure *refusal);
 
     // The folder it stands in, open, and its name there.
     int folder() const { return m_folder.get(); }
@@ -39,11 +40,11 @@ public:
     void closeOldFile() { m_oldFile.reset(); }
 
 private:
-    bool locate(const QString &path, QString *why);
-    bool locateIn(const QByteArray &realPath, const struct stat &file, QString *why);
-    bool locateNew(const QString &path, const QByteArray &given, QString *why);
+    bool locate(const QString &path, SaveFailure *refusal);
+    bool locateIn(const QByteArray &realPath, const struct stat &file, SaveFailure *refusal);
+    bool locateNew(const QString &path, const QByteArray &given, SaveFailure *refusal);
     bool openFolderOf(const QByteArray &path);
-    bool openOldFile(QString *why);
+    bool openOldFile(SaveFailure *refusal);
 
     FileDescriptor m_folder;
     QByteArray m_name;

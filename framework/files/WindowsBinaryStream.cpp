@@ -165,7 +165,7 @@ void WindowsBinaryStream::dropNewFile()
 bool WindowsBinaryStream::failWith(SaveFailure::Step step, unsigned long error)
 {
     dropNewFile();
-    return fail(step, reason(error));
+    return fail(step, int(error), reason(error));
 }
 
 } // namespace framework

@@ -141,7 +141,9 @@ def main():
     # The save's calls through the door appear in product code only there.
     checks += 1
     for call in ticked(section(page, "door")):
-        pattern = re.compile(rf"::{call}\s*\(")
+        # "ioctl(FS_IOC_GETFLAGS)": that call with that request only.
+        name, _, argument = call.rstrip(")").partition("(")
+        pattern = re.compile(rf"::{name}\s*\([^;]*\b{argument}" if argument else rf"::{name}\s*\(")
         users = [f for f in product if pattern.search((root / f).read_text())]
         if users != ["framework/core/Platform_unix.cpp"]:
             failures.append(f"::{call}( is called in {users}, not only in framework/core/Platform_unix.cpp")
