@@ -14,6 +14,7 @@
 #include "framework/controls/ContentArea.h"
 #include "framework/controls/PopupMenu.h"
 #include "framework/files/BinaryStream.h"
+#include "framework/savedialog/SaveDialog.h"
 #include "window/Window1.h"
 
 #include <QCryptographicHash>
@@ -111,6 +112,7 @@ private Q_SLOTS:
 private:
     void pressSubmit();
 
+    framework::SaveDialog m_saveDialog; // the program's, where a case shows it
     QPointer<padbinder::Window1> m_window;
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_target;

@@ -5,7 +5,6 @@
 // puts back exactly what was there, however stand-ins nest or fail.
 #include "framework/core/ObjectCreation.h"
 #include "framework/core/Platform.h"
-#include "framework/core/RemovableVolumes.h"
 
 #include <QDir>
 #include <QScopeGuard>
@@ -50,7 +49,6 @@ private Q_SLOTS:
     void standInsNestAndRestore();
     void keepsTheServicesItDoesNotReplace();
     void failedReplaceChangesNothing();
-    void removableVolumesComeAndGo();
     void objectCreationAsksThePlatform();
 };
 
@@ -96,51 +94,6 @@ void PlatformTest::objectCreationAsksThePlatform()
         QVERIFY(framework::New<int>());
     }
     QVERIFY(framework::New<Probe>());
-}
-
-// Sticks mounted in a root are listed, the latest first, and each mount
-// and unmount is told as it happens; one mounted deeper is not a stick.
-void PlatformTest::removableVolumesComeAndGo()
-{
-    if (::geteuid() != 0)
-        QSKIP("mounting a file system needs root");
-    QTemporaryDir root;
-    QVERIFY(root.isValid());
-    QDir dir(root.path());
-    for (const QString &folder : {u"FIRST"_s, u"SECOND"_s, u"deep/THIRD"_s})
-        QVERIFY(dir.mkpath(folder));
-    QStringList mounted;
-    const auto unmountAll = qScopeGuard([&] {
-        for (const QString &point : mounted)
-            ::umount2(QFile::encodeName(point).constData(), MNT_DETACH);
-    });
-    const auto mount = [&](const QString &folder) {
-        const QString point = dir.filePath(folder);
-        const bool done =
-            ::mount("padbinder-test", QFile::encodeName(point).constData(), "tmpfs", 0, "size=64k") == 0;
-        if (done)
-            mounted.prepend(point);
-        return done;
-    };
-    const auto url = [&](const QString &folder) { return QUrl::fromLocalFile(dir.filePath(folder)); };
-
-    const Platform::StandIn ownRoot(
-        [&](Platform &services) { services.removableRoots = [&] { return QStringList{root.path()}; }; });
-    framework::RemovableVolumes volumes;
-    QSignalSpy changed(&volumes, &framework::RemovableVolumes::changed);
-    QCOMPARE(volumes.urls(), QList<QUrl>{});
-    QVERIFY(mount(u"FIRST"_s));
-    QTRY_COMPARE(changed.count(), 1);
-    QVERIFY(mount(u"SECOND"_s));
-    QVERIFY(mount(u"deep/THIRD"_s));
-    QTRY_VERIFY(changed.count() >= 2);
-    QCOMPARE(volumes.urls(), (QList<QUrl>{url(u"SECOND"_s), url(u"FIRST"_s)}));
-
-    const int before = int(changed.count());
-    QCOMPARE(::umount2(QFile::encodeName(dir.filePath(u"SECOND"_s)).constData(), 0), 0);
-    mounted.removeAll(dir.filePath(u"SECOND"_s));
-    QTRY_VERIFY(changed.count() > before);
-    QCOMPARE(volumes.urls(), QList<QUrl>{url(u"FIRST"_s)});
 }
 
 QTEST_GUILESS_MAIN(PlatformTest)

@@ -7,13 +7,15 @@
 // land. The sticks are folders of the test's own, listed through a mount
 // table it writes.
 #include "framework/core/Platform.h"
-#include "framework/core/RemovableVolumes.h"
-#include "framework/core/SaveDialogPlaces.h"
+#include "framework/savedialog/RemovableVolumes.h"
+#include "framework/savedialog/SaveDialogPlaces.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QListView>
 #include <QPointer>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -22,6 +24,7 @@
 #include <utility>
 
 #include <pwd.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -69,6 +72,7 @@ private Q_SLOTS:
     void opensWhereASaveCanLand_data();
     void opensWhereASaveCanLand();
     void pulledWhileShownTheSaveStillNamesTheStick();
+    void removableVolumesComeAndGo();
 
 private:
     // The sticks mounted now, oldest first: folders made in the test's
@@ -93,6 +97,15 @@ void SaveDialogTest::initTestCase()
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir->filePath(u"config"_s)));
     QVERIFY(QDir(m_dir->path()).mkpath(u"home"_s));
     qputenv("HOME", QFile::encodeName(m_dir->filePath(u"home"_s)));
+}
+
+// Each case's sticks through the door; a case of the system's own mounts
+// drops this first.
+void SaveDialogTest::init()
+{
+    QVERIFY(QDir(m_dir->filePath(u"media"_s)).removeRecursively());
+    QVERIFY(QDir(m_dir->path()).mkpath(u"media"_s));
+    m_table = mountLine(1, u"/"_s);
     m_mounts = std::make_unique<Platform::StandIn>([this](Platform &services) {
         services.removableRoots = [this] { return QStringList{m_dir->filePath(u"media"_s)}; };
         services.mountTable = [this] { return m_table; };
@@ -106,19 +119,14 @@ void SaveDialogTest::initTestCase()
     });
 }
 
-void SaveDialogTest::init()
-{
-    QVERIFY(QDir(m_dir->filePath(u"media"_s)).removeRecursively());
-    QVERIFY(QDir(m_dir->path()).mkpath(u"media"_s));
-    m_table = mountLine(1, u"/"_s);
-}
-
 void SaveDialogTest::cleanup()
 {
     // Whatever a case left open.
     for (QWidget *widget : QApplication::topLevelWidgets())
         if (qobject_cast<QFileDialog *>(widget))
             widget->close();
+    m_mounts.reset();
+    m_watches.clear();
 }
 
 void SaveDialogTest::mount(const QStringList &labels)
@@ -150,10 +158,11 @@ void SaveDialogTest::sticksAreLookedForWhereDesktopsMountThem()
     // a folder of the user's own under /media (Debian, Ubuntu, SteamOS) or
     // /run/media (Fedora, Arch), and by hand it is mounted under /mnt. A
     // root of /media alone lists no stick on Debian.
+    m_mounts.reset();
     const struct passwd *user = ::getpwuid(::geteuid());
     QVERIFY(user);
     const QString name = QFile::decodeName(user->pw_name);
-    QCOMPARE(framework::RemovableVolumes::defaultRoots(),
+    QCOMPARE(Platform::current().removableRoots(),
              (QStringList{u"/media/"_s + name, u"/run/media/"_s + name, u"/mnt"_s}));
 }
 
@@ -326,6 +335,52 @@ void SaveDialogTest::pulledWhileShownTheSaveStillNamesTheStick()
     QVERIFY(QDir(stick(u"STICK"_s)).removeRecursively()); // as udisks2 removes the mount point then
     QTRY_COMPARE(dialog->selectedFiles(), QStringList{stick(u"STICK"_s) + u"/UserSettingsCode"_s});
     QCOMPARE(QDir::cleanPath(dialog->directory().absolutePath()), stick(u"STICK"_s));
+}
+
+// Sticks mounted in a root are listed, the latest first, and each mount
+// and unmount is told as it happens; one mounted deeper is not a stick.
+void SaveDialogTest::removableVolumesComeAndGo()
+{
+    m_mounts.reset(); // the kernel's own table and its news
+    if (::geteuid() != 0)
+        QSKIP("mounting a file system needs root");
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    QDir dir(root.path());
+    for (const QString &folder : {u"FIRST"_s, u"SECOND"_s, u"deep/THIRD"_s})
+        QVERIFY(dir.mkpath(folder));
+    QStringList mounted;
+    const auto unmountAll = qScopeGuard([&] {
+        for (const QString &point : mounted)
+            ::umount2(QFile::encodeName(point).constData(), MNT_DETACH);
+    });
+    const auto mount = [&](const QString &folder) {
+        const QString point = dir.filePath(folder);
+        const bool done =
+            ::mount("padbinder-test", QFile::encodeName(point).constData(), "tmpfs", 0, "size=64k") == 0;
+        if (done)
+            mounted.prepend(point);
+        return done;
+    };
+    const auto url = [&](const QString &folder) { return QUrl::fromLocalFile(dir.filePath(folder)); };
+
+    const Platform::StandIn ownRoot(
+        [&](Platform &services) { services.removableRoots = [&] { return QStringList{root.path()}; }; });
+    framework::RemovableVolumes volumes;
+    QSignalSpy changed(&volumes, &framework::RemovableVolumes::changed);
+    QCOMPARE(volumes.urls(), QList<QUrl>{});
+    QVERIFY(mount(u"FIRST"_s));
+    QTRY_COMPARE(changed.count(), 1);
+    QVERIFY(mount(u"SECOND"_s));
+    QVERIFY(mount(u"deep/THIRD"_s));
+    QTRY_VERIFY(changed.count() >= 2);
+    QCOMPARE(volumes.urls(), (QList<QUrl>{url(u"SECOND"_s), url(u"FIRST"_s)}));
+
+    const int before = int(changed.count());
+    QCOMPARE(::umount2(QFile::encodeName(dir.filePath(u"SECOND"_s)).constData(), 0), 0);
+    mounted.removeAll(dir.filePath(u"SECOND"_s));
+    QTRY_VERIFY(changed.count() > before);
+    QCOMPARE(volumes.urls(), QList<QUrl>{url(u"FIRST"_s)});
 }
 
 QTEST_MAIN(SaveDialogTest)

@@ -4,7 +4,7 @@
 // The removable drives the save dialog lists on Windows: those the system
 // names, as folders, and Windows' news of a device that came heard.
 #include "framework/core/Platform.h"
-#include "framework/core/RemovableVolumes.h"
+#include "framework/savedialog/RemovableVolumes.h"
 
 #include <QSignalSpy>
 #include <QTest>

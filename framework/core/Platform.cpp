@@ -3,10 +3,7 @@
 
 #include "Platform.h"
 
-#include "SaveDialogPlaces.h"
-
 #include <QApplication>
-#include <QFileDialog>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -16,27 +13,6 @@ using namespace Qt::StringLiterals;
 
 namespace framework {
 namespace {
-
-QString askWithFileDialog(const QString &mimeFilter, const QString &suggestedName)
-{
-    QFileDialog dialog(QApplication::activeWindow());
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    // The caller's type, and beside it every file, chosen: files without an
-    // extension (a bind file saved earlier) are then listed, and can be
-    // picked to save over.
-    const QString everyFile = u"application/octet-stream"_s; // Qt's "All files (*)"
-    dialog.setMimeTypeFilters({mimeFilter, everyFile});
-    dialog.selectMimeTypeFilter(everyFile);
-    dialog.selectFile(suggestedName);
-    // Beside the home folder, the player's USB sticks and other removable
-    // volumes (Qt's own dialog lists only the home folder and "Computer").
-    new SaveDialogPlaces(&dialog);
-    if (dialog.exec() != QDialog::Accepted)
-        return {};
-    const QStringList chosen = dialog.selectedFiles();
-    return chosen.isEmpty() ? QString() : chosen.constFirst();
-}
 
 // One line on standard error with the exception's class, for whoever reads
 // the log; a modal box with the message alone, for the person.
@@ -69,7 +45,6 @@ QPixmap decodeWithQt(const QString &path)
 Platform Platform::real()
 {
     Platform services;
-    services.askWhereToSave = &askWithFileDialog;
     services.report = &reportOnStderrAndInABox;
     addSystemServices(services);
     services.decodePicture = &decodeWithQt;

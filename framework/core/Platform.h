@@ -38,7 +38,8 @@ class Platform
 {
 public:
     // The file the user chose to save to, exactly as named; empty when they
-    // cancelled.
+    // cancelled. None until a SaveDialog (framework/savedialog/) is made,
+    // as the runtime makes one: the dialog is built from the layer above.
     std::function<QString(const QString &mimeFilter, const QString &suggestedName)> askWhereToSave;
     // Tells the user of an error nothing handled.
     std::function<void(const QString &className, const QString &message)> report;

@@ -5,13 +5,12 @@
 
 #include "Platform.h"
 
-#include "RemovableVolumes.h"
-
 #include <QFile>
 #include <QSocketNotifier>
 
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <pwd.h>
 #include <sys/ioctl.h>
 #include <sys/statfs.h>
 #include <unistd.h>
@@ -33,6 +32,18 @@ QObject *watchTheMountTable(QObject *parent, std::function<void()> changed)
                      [changed = std::move(changed)] { changed(); });
     QObject::connect(notifier, &QObject::destroyed, [table] { ::close(table); });
     return notifier;
+}
+
+// Where the desktop mounts the removable volumes of this process's user:
+// udisks2 in /media/USER/, SteamOS and others in /run/media/USER/, and by
+// hand in /mnt/.
+QStringList desktopMountRoots()
+{
+    const struct passwd *user = ::getpwuid(::geteuid());
+    if (!user)
+        return {u"/mnt"_s};
+    const QString name = QFile::decodeName(user->pw_name);
+    return {u"/media/"_s + name, u"/run/media/"_s + name, u"/mnt"_s};
 }
 
 } // namespace
@@ -65,7 +76,7 @@ void Platform::addSystemServices(Platform &services)
         return table.open(QIODevice::ReadOnly) ? table.readAll() : QByteArray();
     };
     services.watchMountTable = &watchTheMountTable;
-    services.removableRoots = &RemovableVolumes::defaultRoots;
+    services.removableRoots = &desktopMountRoots;
 }
 
 } // namespace framework

@@ -3,7 +3,7 @@
 
 #include "GamepadNavigator.h"
 
-#include "framework/core/QtFileDialogParts.h"
+#include "framework/savedialog/QtFileDialogParts.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

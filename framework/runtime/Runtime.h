@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "framework/savedialog/SaveDialog.h"
+
 #include <QByteArray>
 
 #include <array>
@@ -18,9 +20,10 @@ namespace framework {
 class DialogFocusReturn;
 
 // The runtime under the program: owns the QApplication (unless one exists
-// already, as in tests) and the open windows, gives the activation back
-// after a dialog closes (DialogFocusReturn), runs the event loop and
-// computes the exit status.
+// already, as in tests) and the open windows, makes Qt's save dialog the
+// one the program asks with (SaveDialog), gives the activation back after
+// a dialog closes (DialogFocusReturn), runs the event loop and computes
+// the exit status.
 class Runtime
 {
 public:
@@ -63,6 +66,7 @@ private:
     std::unique_ptr<QApplication> m_qtApplication;
     std::unique_ptr<QTranslator> m_qtTranslator; // declared after: goes first
     std::unique_ptr<DialogFocusReturn> m_focusReturn;
+    SaveDialog m_saveDialog;
     int m_loopResult = 0;
     bool m_failed = false;
     bool m_exited = false;

@@ -15,7 +15,7 @@ foreach(suite IN ITEMS
         tst_startup:padbinder_app
         tst_menubar:padbinder_app
         tst_windowssave:padbinder_framework_files
-        tst_windowsdrives:padbinder_framework_core)
+        tst_windowsdrives:padbinder_framework_savedialog)
     string(REPLACE ":" ";" suite "${suite}")
     padbinder_test(${suite})
 endforeach()

@@ -7,7 +7,7 @@
 
 #include "RemovableVolumes.h"
 
-#include "Platform.h"
+#include "framework/core/Platform.h"
 
 namespace framework {
 

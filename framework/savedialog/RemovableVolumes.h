@@ -19,20 +19,19 @@ namespace framework {
 // kernel (the mount table polls as changed), never by a timer.
 //
 // The roots and the table's text come through Platform::current()
-// (removableRoots, mountTable), so a test can list volumes of its own.
+// (removableRoots: /media/USER, /run/media/USER and /mnt for this process's
+// user; mountTable), so a test can list volumes of its own.
 //
 // On Windows (RemovableVolumes_win.cpp) the volumes are the removable
 // drives, by their letters in order, named in the dialog as Windows names
 // them (the label and the letter), told of by Windows' news of drives
 // (Platform's removableDrives and watchDrives); there are no roots, and
-// the two statics below are Linux's alone.
+// the static below is Linux's alone.
 class RemovableVolumes : public QObject
 {
     Q_OBJECT
 
 public:
-    // The roots for this process's user.
-    static QStringList defaultRoots();
     // The mount points in a mount table in the kernel's mountinfo format,
     // in the order they were mounted, their names decoded (the kernel
     // writes a space, a tab, a newline and a backslash as \ and three

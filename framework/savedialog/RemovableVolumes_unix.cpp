@@ -3,13 +3,10 @@
 
 #include "RemovableVolumes.h"
 
-#include "Platform.h"
+#include "framework/core/Platform.h"
 
 #include <QDir>
 #include <QFile>
-
-#include <pwd.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -36,15 +33,6 @@ QByteArray unescaped(QByteArrayView field)
 }
 
 } // namespace
-
-QStringList RemovableVolumes::defaultRoots()
-{
-    const struct passwd *user = ::getpwuid(::geteuid());
-    if (!user)
-        return {u"/mnt"_s};
-    const QString name = QFile::decodeName(user->pw_name);
-    return {u"/media/"_s + name, u"/run/media/"_s + name, u"/mnt"_s};
-}
 
 QStringList RemovableVolumes::mountPoints(QByteArrayView mountinfo)
 {
