@@ -7,10 +7,14 @@
 // What the virtual pads of tst_gamepad cannot show: that nothing is polled
 // (the process does not wake while nothing happens), that a pad plugged in
 // or given access later is found through the watch, and that a pad pulled
-// and plugged in again still drives the window. Needs /dev/uinput: the
+// and plugged in again still drives the window. And what the installed SDL
+// makes of a pad whose axes SDL 2.26 numbers otherwise than the kernel
+// mapping would, which the program therefore gives no mapping of its own.
+// Needs /dev/uinput: the
 // real-kernel stage runs it as root (tests/kernel/pads.sh); elsewhere it
 // skips.
 #include "framework/controls/PopupMenu.h"
+#include "framework/gamepad/KernelPadMapping.h"
 #include "framework/gamepad/SdlGamepads.h"
 
 #include "IdleWakeups.h"
@@ -20,8 +24,12 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QPixmapCache>
+#include <QScopeGuard>
 #include <QTest>
 
+#include <SDL2/SDL.h>
+
+#include <fcntl.h>
 #include <linux/capability.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -70,6 +78,7 @@ private Q_SLOTS:
     void padGivenAccessLaterIsOpened();
     void backAndYFindsY();
     void pulledWhileAListIsOpenAndPluggedInAgain();
+    void axesBesideTwoDigitalHatsAsTheInstalledSdlNumbersThem();
 
 private:
     framework::SdlGamepads &pads() const { return m_player.pads(); }
@@ -208,6 +217,44 @@ void EvdevPadTest::pulledWhileAListIsOpenAndPluggedInAgain()
     tap(UinputPad::A);
     QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activePopupWidget(), 1000);
     QCOMPARE(menu->currentIndex(), row + 1);
+}
+
+// Two digital hats and the gas and brake pedals' axes: SDL before 2.30
+// skips those two axes (it reads hat 1's number for them), so a mapping
+// numbered from the codes would give the axes after them the wrong
+// numbers. The program makes none for such codes; the installed SDL's
+// count says whether it is one of those.
+void EvdevPadTest::axesBesideTwoDigitalHatsAsTheInstalledSdlNumbersThem()
+{
+    m_pad.unplug();
+    QTRY_COMPARE_WITH_TIMEOUT(pads().padCount(), 0, 1000);
+    QVERIFY(m_pad.plug({ABS_GAS, ABS_BRAKE, ABS_HAT1X, ABS_HAT1Y}));
+    const auto unplug = qScopeGuard([this] { m_pad.unplug(); });
+    QTRY_COMPARE_WITH_TIMEOUT(pads().padCount(), 1, 1000);
+
+    const int evdev = ::open(m_pad.node().constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(evdev >= 0);
+    const framework::KernelPadMapping::Codes codes = framework::KernelPadMapping::codesOf(evdev);
+    ::close(evdev);
+    QCOMPARE(int(codes.digitalHats.count()), 2);
+    QVERIFY(framework::KernelPadMapping::numberedOtherwiseByOlderSdl(codes));
+    QCOMPARE(framework::KernelPadMapping::mapping(codes, framework::KernelPadMapping::Layout::ByLetter),
+             QByteArray());
+    const int fromCodes = framework::KernelPadMapping::numberingOf(codes).axes; // X Y Z RX RY RZ, gas, brake
+
+    SDL_Joystick *joystick = nullptr;
+    for (int index = 0; index < SDL_NumJoysticks() && !joystick; ++index)
+        if (const char *path = SDL_JoystickPathForIndex(index); path && m_pad.node() == path)
+            joystick = SDL_JoystickOpen(index);
+    QVERIFY2(joystick, SDL_GetError());
+    const auto closeJoystick = qScopeGuard([joystick] { SDL_JoystickClose(joystick); });
+    SDL_version version{};
+    SDL_GetVersion(&version);
+    qInfo("SDL %d.%d.%d: %d axes, %d from the codes", version.major, version.minor, version.patch,
+          SDL_JoystickNumAxes(joystick), fromCodes);
+    QCOMPARE(SDL_JoystickNumHats(joystick), 2);
+    const bool older = SDL_VERSIONNUM(version.major, version.minor, version.patch) < SDL_VERSIONNUM(2, 30, 0);
+    QCOMPARE(SDL_JoystickNumAxes(joystick), older ? fromCodes - 2 : fromCodes);
 }
 
 QTEST_MAIN(EvdevPadTest)

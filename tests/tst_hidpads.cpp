@@ -9,9 +9,13 @@
 // read through the evdev node (not hidraw, where it reports all the time),
 // Back+Y reaches the Y control and the d-pad moves the focus whatever
 // version the pad reports, and the process does not wake in 10 s, active
-// or not, while the pad reports at 60% of its rate at least. Runs on the
-// real-kernel stage (tests/kernel/hid_pads.sh); elsewhere it skips.
+// or not, while the pad reports at 60% of its rate at least. And the
+// mapping the program gives SDL for the driver's pad numbers its buttons,
+// axes and hats as the installed SDL reads the same node: each button
+// pressed is the one the mapping names. Runs on the real-kernel stage
+// (tests/kernel/hid_pads.sh); elsewhere it skips.
 #include "framework/controls/PopupMenu.h"
+#include "framework/gamepad/KernelPadMapping.h"
 #include "framework/gamepad/SdlGamepads.h"
 
 #include "IdleWakeups.h"
@@ -22,7 +26,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPixmapCache>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <SDL2/SDL.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -63,6 +73,9 @@ private Q_SLOTS:
     void cleanupTestCase();
     void eachPadDrivesTheWindowAndNeverWakesIdle_data();
     void eachPadDrivesTheWindowAndNeverWakesIdle();
+    // Last: the presses reach SDL alone from here on.
+    void mappingNumbersAsTheInstalledSdlReads_data();
+    void mappingNumbersAsTheInstalledSdlReads();
 
 private:
     framework::SdlGamepads &pads() const { return m_player.pads(); }
@@ -157,6 +170,96 @@ void HidPadsTest::eachPadDrivesTheWindowAndNeverWakesIdle()
     // pads of their own.
     QCOMPARE(pads().padCount(), 1);
     pads().setApplicationState(Qt::ApplicationActive);
+    device.stop();
+    QTRY_COMPARE_WITH_TIMEOUT(pads().padCount(), 0, 10000);
+}
+
+void HidPadsTest::mappingNumbersAsTheInstalledSdlReads_data()
+{
+    QTest::addColumn<QStringList>("pad");
+    // "field=name": a field of the mapping, and the pad's name for the
+    // button it should be.
+    QTest::addColumn<QStringList>("presses");
+    const QStringList playStation{u"a=south"_s,      u"b=east"_s,          u"x=west"_s,
+                                  u"y=north"_s,      u"back=back"_s,       u"start=options"_s,
+                                  u"guide=ps"_s,     u"leftshoulder=l1"_s, u"rightshoulder=r1"_s,
+                                  u"leftstick=l3"_s, u"rightstick=r3"_s};
+    QTest::newRow("DualSense over USB") << QStringList{u"dualsense-usb"_s} << playStation;
+    QTest::newRow("DualSense over Bluetooth") << QStringList{u"dualsense-bluetooth"_s} << playStation;
+    QTest::newRow("DualShock 4 over USB (hid-sony)") << QStringList{u"dualshock4-usb"_s} << playStation;
+    QTest::newRow("Switch Pro over USB (hid-nintendo)")
+        << QStringList{u"switchpro-usb"_s}
+        << QStringList{u"a=south"_s,          u"b=east"_s,          u"x=west"_s,
+                       u"y=north"_s,          u"back=minus"_s,      u"start=plus"_s,
+                       u"guide=home"_s,       u"leftshoulder=l"_s,  u"rightshoulder=r"_s,
+                       u"lefttrigger=zl"_s,   u"righttrigger=zr"_s, u"leftstick=lstick"_s,
+                       u"rightstick=rstick"_s};
+}
+
+void HidPadsTest::mappingNumbersAsTheInstalledSdlReads()
+{
+    QFETCH(QStringList, pad);
+    QFETCH(QStringList, presses);
+    // Nothing in the window acts on them: a press of A or Start there
+    // would open a list or the save dialog.
+    QObject::disconnect(&pads(), &framework::SdlGamepads::pressed, nullptr, nullptr);
+    QObject::disconnect(&pads(), &framework::SdlGamepads::released, nullptr, nullptr);
+    pads().setApplicationState(Qt::ApplicationActive);
+    UhidPadProcess device;
+    QVERIFY2(device.start(pad), "the uhid pad did not start");
+    QTRY_COMPARE_WITH_TIMEOUT(pads().padCount(), 1, 10000);
+    QStringList nodes = nodesOpen();
+    // SDL's descriptor of the node and the pump's waker's.
+    nodes.removeIf([](const QString &node) { return !node.startsWith(u"/dev/input/event"_s); });
+    nodes.removeDuplicates();
+    QVERIFY2(nodes.size() == 1, qPrintable(u"the event nodes open: "_s + nodes.join(u", "_s)));
+    const QByteArray node = QFile::encodeName(nodes.constFirst());
+
+    const int evdev = ::open(node.constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(evdev >= 0);
+    const framework::KernelPadMapping::Codes codes = framework::KernelPadMapping::codesOf(evdev);
+    ::close(evdev);
+    const auto layout = framework::KernelPadMapping::layoutOf(framework::KernelPadMapping::driverOf(node));
+    QVERIFY(layout);
+    const QByteArray mapping = framework::KernelPadMapping::mapping(codes, *layout);
+    QVERIFY(!mapping.isEmpty());
+    const framework::KernelPadMapping::Numbering numbering = framework::KernelPadMapping::numberingOf(codes);
+
+    // The same node as the installed SDL reads it, through the joystick the
+    // program opened.
+    SDL_Joystick *joystick = nullptr;
+    for (int index = 0; index < SDL_NumJoysticks() && !joystick; ++index)
+        if (const char *path = SDL_JoystickPathForIndex(index); path && node == path)
+            joystick = SDL_JoystickOpen(index);
+    QVERIFY2(joystick, SDL_GetError());
+    const auto closeJoystick = qScopeGuard([joystick] { SDL_JoystickClose(joystick); });
+    qInfo("%s: the mapping %s", node.constData(), mapping.constData());
+    QCOMPARE(SDL_JoystickNumButtons(joystick), numbering.buttons);
+    QCOMPARE(SDL_JoystickNumAxes(joystick), numbering.axes);
+    QCOMPARE(SDL_JoystickNumHats(joystick), numbering.hats);
+
+    const auto downNow = [joystick] {
+        QList<int> down;
+        for (int button = 0; button < SDL_JoystickNumButtons(joystick); ++button)
+            if (SDL_JoystickGetButton(joystick, button))
+                down << button;
+        return down;
+    };
+    for (const QString &press : std::as_const(presses)) {
+        const QString field = press.section(u'=', 0, 0);
+        const QByteArray name = press.section(u'=', 1).toLatin1();
+        const QString input =
+            (u',' + QString::fromLatin1(mapping)).section(u',' + field + u':', 1).section(u',', 0, 0);
+        QVERIFY2(input.startsWith(u'b'),
+                 qPrintable(field + u" is not a button in "_s + QString::fromLatin1(mapping)));
+        const int expected = input.mid(1).toInt();
+        device.tell("press " + name);
+        QTRY_VERIFY2_WITH_TIMEOUT(!downNow().isEmpty(), qPrintable(u"SDL saw no button for "_s + press),
+                                  2000);
+        QCOMPARE(downNow(), QList<int>{expected});
+        device.tell("release " + name);
+        QTRY_VERIFY_WITH_TIMEOUT(downNow().isEmpty(), 2000);
+    }
     device.stop();
     QTRY_COMPARE_WITH_TIMEOUT(pads().padCount(), 0, 10000);
 }

@@ -114,6 +114,21 @@ void KernelPadMappingTest::mappingIsSdlsForTheDriversCodes_data()
     // Buttons below BTN_JOYSTICK come after every button above it.
     QTest::newRow("keys below the joystick range last")
         << codes({KEY_BACK, BTN_SOUTH, BTN_EAST}, {}, {}) << Layout::ByPosition << QByteArray("a:b0,b:b1");
+    // SDL 2.26 reads its table of hats past its ends for axes not of a
+    // hat: with hats 0 and 1 digital it skips the pedals (tst_evdevpad sees
+    // it on the stage), beside a digital hat it may skip axes from
+    // ABS_PRESSURE up. Such codes get no mapping, and SDL's own stands.
+    QTest::newRow("the pedals beside two digital hats: none")
+        << codes({BTN_SOUTH, BTN_EAST},
+                 {ABS_X, ABS_Y, ABS_GAS, ABS_BRAKE, ABS_HAT0X, ABS_HAT0Y, ABS_HAT1X, ABS_HAT1Y}, {0, 1})
+        << Layout::ByPosition << QByteArray();
+    QTest::newRow("the pedals beside one digital hat")
+        << codes({BTN_SOUTH}, {ABS_X, ABS_GAS, ABS_HAT0X, ABS_HAT0Y}) << Layout::ByPosition
+        << QByteArray("a:b0,dpdown:h0.4,dpleft:h0.8,dpright:h0.2,dpup:h0.1,leftx:a0");
+    QTest::newRow("ABS_MISC beside a digital hat: none")
+        << codes({BTN_SOUTH}, {ABS_X, ABS_MISC, ABS_HAT0X, ABS_HAT0Y}) << Layout::ByPosition << QByteArray();
+    QTest::newRow("ABS_MISC without a digital hat")
+        << codes({BTN_SOUTH}, {ABS_X, ABS_MISC}, {}) << Layout::ByPosition << QByteArray("a:b0,leftx:a0");
     QTest::newRow("no bottom button: not a pad")
         << codes({BTN_TRIGGER, BTN_THUMB}, {ABS_X, ABS_Y}, {}) << Layout::ByPosition << QByteArray();
 }

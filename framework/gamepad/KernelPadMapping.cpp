@@ -92,31 +92,51 @@ std::optional<KernelPadMapping::Layout> KernelPadMapping::layoutOf(const QByteAr
     return std::nullopt;
 }
 
-QByteArray KernelPadMapping::mapping(const Codes &codes, Layout layout)
+KernelPadMapping::Numbering KernelPadMapping::numberingOf(const Codes &codes)
 {
-    // SDL's numbering of the pad's buttons, hats and axes.
-    std::array<int, 0x300> button{};
-    button.fill(-1);
-    int buttons = 0;
+    Numbering n;
+    n.button.fill(-1);
     for (int code = BTN_JOYSTICK; code < KEY_MAX; ++code)
         if (codes.keys[std::size_t(code)])
-            button[std::size_t(code)] = buttons++;
+            n.button[std::size_t(code)] = n.buttons++;
     for (int code = 0; code < BTN_JOYSTICK; ++code)
         if (codes.keys[std::size_t(code)])
-            button[std::size_t(code)] = buttons++;
-    std::array<int, 4> hat{};
-    int hats = 0;
-    for (std::size_t i = 0; i < hat.size(); ++i)
-        hat[i] = codes.digitalHats[i] ? hats++ : -1;
-    std::array<int, 0x40> axis{};
-    axis.fill(-1);
-    int axes = 0;
+            n.button[std::size_t(code)] = n.buttons++;
+    for (std::size_t i = 0; i < n.hat.size(); ++i)
+        n.hat[i] = codes.digitalHats[i] ? n.hats++ : -1;
+    n.axis.fill(-1);
     for (int code = 0; code < ABS_MAX; ++code) {
         const bool ofAHat =
-            code >= ABS_HAT0X && code <= ABS_HAT3Y && hat[std::size_t(code - ABS_HAT0X) / 2] >= 0;
+            code >= ABS_HAT0X && code <= ABS_HAT3Y && n.hat[std::size_t(code - ABS_HAT0X) / 2] >= 0;
         if (codes.axes[std::size_t(code)] && !ofAHat)
-            axis[std::size_t(code)] = axes++;
+            n.axis[std::size_t(code)] = n.axes++;
     }
+    return n;
+}
+
+// SDL 2.26 skips an axis as part of a digital hat when has_hat[(code -
+// ABS_HAT0X) / 2] is set, for every code: for ABS_GAS and ABS_BRAKE that
+// reads the number it gave hat 1 (set when hats 0 and 1 are digital), for
+// codes from ABS_PRESSURE up the ranges it keeps for each digital hat.
+// Below ABS_GAS it reads fields that are still clear then.
+bool KernelPadMapping::numberedOtherwiseByOlderSdl(const Codes &codes)
+{
+    if (codes.digitalHats[0] && codes.digitalHats[1] && (codes.axes[ABS_GAS] || codes.axes[ABS_BRAKE]))
+        return true;
+    for (int code = ABS_PRESSURE; code < ABS_MAX; ++code)
+        if (codes.axes[std::size_t(code)] && codes.digitalHats.any())
+            return true;
+    return false;
+}
+
+QByteArray KernelPadMapping::mapping(const Codes &codes, Layout layout)
+{
+    if (numberedOtherwiseByOlderSdl(codes))
+        return {};
+    const Numbering numbering = numberingOf(codes);
+    const auto &button = numbering.button;
+    const auto &axis = numbering.axis;
+    const auto &hat = numbering.hat;
     if (button[BTN_SOUTH] < 0)
         return {}; // not laid out as a pad
 

@@ -23,6 +23,9 @@ namespace framework {
 // The buttons, axes and hats are numbered as SDL numbers a pad's evdev
 // codes: buttons from BTN_JOYSTICK up, then those below it; hats from the
 // pairs of ABS_HAT axes SDL takes as digital; the other axes in code order.
+// SDL before 2.30 numbers some axes otherwise beside digital hats (it reads
+// its table of hats past its ends for axes that are not of a hat): for
+// such a pad no mapping is made, and SDL's own stands.
 class KernelPadMapping
 {
 public:
@@ -57,7 +60,26 @@ public:
     static QByteArray driverOf(const QByteArray &node, const QByteArray &sysRoot = QByteArrayLiteral("/sys"));
     static std::optional<Layout> layoutOf(const QByteArray &driver);
 
-    // The mapping's fields after GUID and name ("a:b0,b:b1,...").
+    // SDL's numbers for the pad's inputs, by evdev code; -1 for none.
+    struct Numbering
+    {
+        std::array<int, 0x300> button{};
+        std::array<int, 0x40> axis{};
+        std::array<int, 4> hat{};
+        int buttons = 0;
+        int axes = 0;
+        int hats = 0;
+    };
+    static Numbering numberingOf(const Codes &codes);
+
+    // Whether SDL 2.26 may number the pad's axes otherwise than
+    // numberingOf(): with hats 0 and 1 digital it skips ABS_GAS and
+    // ABS_BRAKE (it reads hat 1's number for them), and beside a digital hat
+    // it may skip axes from ABS_PRESSURE up (it reads the hats' ranges).
+    static bool numberedOtherwiseByOlderSdl(const Codes &codes);
+
+    // The mapping's fields after GUID and name ("a:b0,b:b1,..."); empty for
+    // codes not laid out as a pad, or numbered otherwise by an older SDL.
     static QByteArray mapping(const Codes &codes, Layout layout);
 };
 

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstring>
+#include <initializer_list>
 
 // A wired Xbox 360 pad as the kernel's xpad driver presents it (its ids,
 // name, buttons and axes), made through uinput: a real evdev node that the
@@ -44,8 +45,10 @@ public:
     static bool available() { return ::access("/dev/uinput", R_OK | W_OK) == 0; }
 
     // Plugs the pad in; its event node is then node(). False, with nothing
-    // plugged, when uinput refuses.
-    bool plug()
+    // plugged, when uinput refuses. Axes besides the pad's own may be
+    // given: a hat's from -1 to 1, any other from 0 to 255, neither with
+    // fuzz or flat.
+    bool plug(std::initializer_list<int> moreAxes = {})
     {
         unplug();
         m_fd = ::open("/dev/uinput", O_WRONLY | O_NONBLOCK | O_CLOEXEC);
@@ -70,6 +73,10 @@ public:
         axis(ABS_RZ, 0, 255, 0, 0);
         axis(ABS_HAT0X, -1, 1, 0, 0);
         axis(ABS_HAT0Y, -1, 1, 0, 0);
+        for (const int code : moreAxes) {
+            const bool ofAHat = code >= ABS_HAT0X && code <= ABS_HAT3Y;
+            axis(code, ofAHat ? -1 : 0, ofAHat ? 1 : 255, 0, 0);
+        }
         uinput_setup setup{};
         setup.id.bustype = BUS_USB;
         setup.id.vendor = 0x045e;
