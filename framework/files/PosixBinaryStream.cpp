@@ -162,6 +162,22 @@ SaveMethod::Facts factsOf(const SaveTarget &target)
     return facts;
 }
 
+void logFacts(const SaveMethod::Facts &facts)
+{
+    if (!lcSave().isDebugEnabled())
+        return;
+    const QString file = facts.exists
+                             ? u"a file with %1 name(s), %2writable, with %3 bytes of room"_s.arg(facts.links)
+                                   .arg(facts.fileWritable ? ""_L1 : "not "_L1)
+                                   .arg(facts.allocated)
+                             : u"no file"_s;
+    const QString folder = (facts.folderImmutable ? u"immutable, "_s : QString())
+                           + (facts.folderAppendOnly ? u"append-only, "_s : QString())
+                           + (facts.folderTakesNewFiles ? u"takes"_s : u"refuses"_s);
+    qCDebug(lcSave).noquote() << u"found %1; the folder %2 new files; the file system's type 0x%3"_s.arg(
+        file, folder, QString::number(facts.fileSystemType, 16));
+}
+
 void logFallback(const SaveMethod::Setback &setback, const SaveMethod::FallbackChoice &choice)
 {
     qCDebug(lcSave) << "a setback" << SaveMethod::nameOf(setback.step) << ":" << reason(setback.error)
@@ -180,6 +196,7 @@ PosixBinaryStream::PosixBinaryStream(const QString &given)
     }
     m_facts = factsOf(m_target);
     m_needs = SaveMethod::needsOf(m_facts.fileSystemType);
+    logFacts(m_facts);
     prepare();
     // Closed before the rename: FUSE hides a file that is still open when a
     // rename replaces it (.fuse_hidden*), and a failed rename kept it there.

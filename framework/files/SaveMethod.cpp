@@ -68,7 +68,8 @@ constexpr FallbackRule kAfterSetback[] = {
     {[](const Situation &s) { return s.forWantOfRoom() && s.facts.allocated >= *s.size; }, Fallback::InPlace,
      "no room for a second copy, but the old file's own room takes the new bytes"},
 };
-constexpr SaveMethod::FallbackChoice kOtherwiseAfterSetback{Fallback::Refuse, "nothing else can do better"};
+constexpr SaveMethod::FallbackChoice kOtherwiseAfterSetback{Fallback::Refuse,
+                                                            "saving in place would not get past it"};
 
 // File systems that ask more of a save than a sync of the file and then of
 // its folder; any other asks nothing more.
