@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <utility>
 
@@ -25,6 +26,15 @@ BinaryStream::BinaryStream(const QString &given)
 }
 
 BinaryStream::~BinaryStream() = default;
+
+QString BinaryStream::temporaryName()
+{
+    static constexpr char16_t kLetters[] = u"abcdefghijklmnopqrstuvwxyz0123456789";
+    QString name = u".save-XXXXXX"_s;
+    for (qsizetype i = name.size() - 6; i < name.size(); ++i)
+        name[i] = QChar(kLetters[QRandomGenerator::global()->bounded(int(std::size(kLetters)) - 1)]);
+    return name;
+}
 
 std::unique_ptr<BinaryStream> BinaryStream::opened(std::unique_ptr<BinaryStream> stream, SaveFailure *failure)
 {

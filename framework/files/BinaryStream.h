@@ -40,6 +40,11 @@ public:
     // again on every later call. Closing again after a close does nothing.
     void close();
 
+    // A short name for a save's new file beside the target, the same length
+    // whatever the target's (a target at the file system's name limit
+    // still fits), in letters every file system takes, in either case.
+    static QString temporaryName();
+
     // The failure kept once the stream has failed: the report's words and
     // the system's code for the reason. None before.
     const SaveFailure *failure() const { return failed() ? &m_failure : nullptr; }

@@ -15,7 +15,6 @@
 #include "framework/core/Platform.h"
 
 #include <QLoggingCategory>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
@@ -57,17 +56,6 @@ int dataSync(int file)
     return retried([&] { return ::fdatasync(file); });
 }
 
-// A short name for the temporary file, the same length whatever the
-// target's, so that a target at the file system's name limit still fits.
-QByteArray temporaryName()
-{
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QByteArray name(".save-XXXXXX");
-    for (qsizetype i = name.size() - 6; i < name.size(); ++i)
-        name[i] = kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)];
-    return name;
-}
-
 // Calls take with fresh temporary names until one is not taken yet (at
 // most 100 tries). Returns 0 with *name set, or the last errno with it
 // empty.
@@ -75,7 +63,7 @@ template<typename Take> int takeFreshName(QByteArray *name, Take take)
 {
     int error = EEXIST;
     for (int attempt = 0; error == EEXIST && attempt < 100; ++attempt) {
-        *name = temporaryName();
+        *name = BinaryStream::temporaryName().toLatin1();
         error = take(*name) ? 0 : errno;
     }
     if (error != 0)
@@ -195,7 +183,6 @@ PosixBinaryStream::PosixBinaryStream(const QString &given)
         return;
     }
     m_facts = factsOf(m_target);
-    m_needs = SaveMethod::needsOf(m_facts.fileSystemType);
     logFacts(m_facts);
     prepare();
     // Closed before the rename: FUSE hides a file that is still open when a
@@ -399,9 +386,9 @@ bool PosixBinaryStream::syncNewName(int file)
                     u"The file was saved, but %1 (%2): a power cut now could bring back the old file or "
                     "none."_s.arg(what, reason(error)));
     };
-    if (m_needs.syncFileAgainAfterRename && !synced(file))
+    if (needs().syncFileAgainAfterRename && !synced(file))
         return unsynced(u"it could not be synced to disk again"_s);
-    if (m_needs.syncFileSystem && !fileSystemSynced(file))
+    if (needs().syncFileSystem && !fileSystemSynced(file))
         return unsynced(u"its file system could not be synced to disk"_s);
     if (!synced(m_target.folder()))
         return unsynced(u"its folder could not be synced to disk"_s);
@@ -421,7 +408,7 @@ bool PosixBinaryStream::renameOverTarget(const struct stat &made)
         return true;
     }
     const int error = errno;
-    if (m_needs.answersAreCertain) {
+    if (needs().answersAreCertain) {
         struct stat now
         {
         };
@@ -486,7 +473,7 @@ bool PosixBinaryStream::commitInPlace()
     keepSetIdBits(false);
     // The file system first, where it keeps more than the file (FAT's count
     // of free clusters): the file's sync then flushes the disk's cache.
-    if (m_needs.syncFileSystem && !fileSystemSynced(file))
+    if (needs().syncFileSystem && !fileSystemSynced(file))
         return undo(errno);
     if (dataSync(file) != 0)
         return undo(errno);

@@ -76,10 +76,10 @@ private:
     // Both.
     bool keepSetIdBits(bool required) const;
     bool failWith(SaveFailure::Step step, int error, const QString &more = {});
+    SaveMethod::FileSystemNeeds needs() const { return SaveMethod::needsOf(m_facts.fileSystemType); }
 
     SaveTarget m_target;
     SaveMethod::Facts m_facts;
-    SaveMethod::FileSystemNeeds m_needs;
     SaveMethod::Way m_way = SaveMethod::Way::Replace;
     std::optional<Setback> m_deferred; // a setback whose fallback waits for the size
     FileDescriptor m_file;             // the file the bytes go to: the new one, or in place the old one

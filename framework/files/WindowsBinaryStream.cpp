@@ -8,26 +8,12 @@
 #include "framework/core/Platform.h"
 
 #include <QDir>
-#include <QRandomGenerator>
 
 #include <windows.h>
 
 using namespace Qt::StringLiterals;
 
 namespace framework {
-namespace {
-
-// A short name for the new file, beside the target.
-QString temporaryName()
-{
-    static constexpr char16_t kLetters[] = u"abcdefghijklmnopqrstuvwxyz0123456789";
-    QString name = u".save-XXXXXX"_s;
-    for (qsizetype i = name.size() - 6; i < name.size(); ++i)
-        name[i] = QChar(kLetters[QRandomGenerator::global()->bounded(int(std::size(kLetters)) - 1)]);
-    return name;
-}
-
-} // namespace
 
 std::unique_ptr<BinaryStream> BinaryStream::create(const QString &path, SaveFailure *failure)
 {
