@@ -19,6 +19,7 @@
 
 #include "IdleWakeups.h"
 #include "PlayerWindow.h"
+#include "SdlJoystick.h"
 #include "UinputPad.h"
 
 #include <QAbstractItemView>
@@ -27,9 +28,6 @@
 #include <QScopeGuard>
 #include <QTest>
 
-#include <SDL2/SDL.h>
-
-#include <fcntl.h>
 #include <linux/capability.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -232,22 +230,17 @@ void EvdevPadTest::axesBesideTwoDigitalHatsAsTheInstalledSdlNumbersThem()
     const auto unplug = qScopeGuard([this] { m_pad.unplug(); });
     QTRY_COMPARE_WITH_TIMEOUT(pads().padCount(), 1, 1000);
 
-    const int evdev = ::open(m_pad.node().constData(), O_RDONLY | O_CLOEXEC);
-    QVERIFY(evdev >= 0);
-    const framework::KernelPadMapping::Codes codes = framework::KernelPadMapping::codesOf(evdev);
-    ::close(evdev);
-    QCOMPARE(int(codes.digitalHats.count()), 2);
-    QVERIFY(framework::KernelPadMapping::numberedOtherwiseByOlderSdl(codes));
-    QCOMPARE(framework::KernelPadMapping::mapping(codes, framework::KernelPadMapping::Layout::ByLetter),
+    const auto codes = framework::KernelPadMapping::codesOf(m_pad.node());
+    QVERIFY(codes);
+    QCOMPARE(int(codes->digitalHats.count()), 2);
+    QVERIFY(framework::KernelPadMapping::numberedOtherwiseByOlderSdl(*codes));
+    QCOMPARE(framework::KernelPadMapping::mapping(*codes, framework::KernelPadMapping::Layout::ByLetter),
              QByteArray());
-    const int fromCodes = framework::KernelPadMapping::numberingOf(codes).axes; // X Y Z RX RY RZ, gas, brake
+    const int fromCodes = framework::KernelPadMapping::numberingOf(*codes).axes; // X Y Z RX RY RZ, gas, brake
 
-    SDL_Joystick *joystick = nullptr;
-    for (int index = 0; index < SDL_NumJoysticks() && !joystick; ++index)
-        if (const char *path = SDL_JoystickPathForIndex(index); path && m_pad.node() == path)
-            joystick = SDL_JoystickOpen(index);
+    const SdlJoystick opened(m_pad.node());
+    SDL_Joystick *joystick = opened.get();
     QVERIFY2(joystick, SDL_GetError());
-    const auto closeJoystick = qScopeGuard([joystick] { SDL_JoystickClose(joystick); });
     SDL_version version{};
     SDL_GetVersion(&version);
     qInfo("SDL %d.%d.%d: %d axes, %d from the codes", version.major, version.minor, version.patch,

@@ -20,19 +20,14 @@
 
 #include "IdleWakeups.h"
 #include "PlayerWindow.h"
+#include "SdlJoystick.h"
 #include "UhidPadProcess.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPixmapCache>
-#include <QScopeGuard>
 #include <QTest>
-
-#include <SDL2/SDL.h>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <memory>
 
@@ -215,24 +210,19 @@ void HidPadsTest::mappingNumbersAsTheInstalledSdlReads()
     QVERIFY2(nodes.size() == 1, qPrintable(u"the event nodes open: "_s + nodes.join(u", "_s)));
     const QByteArray node = QFile::encodeName(nodes.constFirst());
 
-    const int evdev = ::open(node.constData(), O_RDONLY | O_CLOEXEC);
-    QVERIFY(evdev >= 0);
-    const framework::KernelPadMapping::Codes codes = framework::KernelPadMapping::codesOf(evdev);
-    ::close(evdev);
+    const auto codes = framework::KernelPadMapping::codesOf(node);
+    QVERIFY(codes);
     const auto layout = framework::KernelPadMapping::layoutOf(framework::KernelPadMapping::driverOf(node));
     QVERIFY(layout);
-    const QByteArray mapping = framework::KernelPadMapping::mapping(codes, *layout);
+    const QByteArray mapping = framework::KernelPadMapping::mapping(*codes, *layout);
     QVERIFY(!mapping.isEmpty());
-    const framework::KernelPadMapping::Numbering numbering = framework::KernelPadMapping::numberingOf(codes);
+    const framework::KernelPadMapping::Numbering numbering = framework::KernelPadMapping::numberingOf(*codes);
 
     // The same node as the installed SDL reads it, through the joystick the
     // program opened.
-    SDL_Joystick *joystick = nullptr;
-    for (int index = 0; index < SDL_NumJoysticks() && !joystick; ++index)
-        if (const char *path = SDL_JoystickPathForIndex(index); path && node == path)
-            joystick = SDL_JoystickOpen(index);
+    const SdlJoystick opened(node);
+    SDL_Joystick *joystick = opened.get();
     QVERIFY2(joystick, SDL_GetError());
-    const auto closeJoystick = qScopeGuard([joystick] { SDL_JoystickClose(joystick); });
     qInfo("%s: the mapping %s", node.constData(), mapping.constData());
     QCOMPARE(SDL_JoystickNumButtons(joystick), numbering.buttons);
     QCOMPARE(SDL_JoystickNumAxes(joystick), numbering.axes);

@@ -6,8 +6,10 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <fcntl.h>
 #include <linux/input.h>
 #include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -60,13 +62,17 @@ bool digitalHat(int node, const std::bitset<0x40> &axes, int x)
 
 } // namespace
 
-KernelPadMapping::Codes KernelPadMapping::codesOf(int evdevNode)
+std::optional<KernelPadMapping::Codes> KernelPadMapping::codesOf(const QByteArray &node)
 {
+    const int opened = ::open(node.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (opened < 0)
+        return std::nullopt;
     Codes codes;
-    codes.keys = bitsOf<0x300>(evdevNode, EV_KEY);
-    codes.axes = bitsOf<0x40>(evdevNode, EV_ABS);
+    codes.keys = bitsOf<0x300>(opened, EV_KEY);
+    codes.axes = bitsOf<0x40>(opened, EV_ABS);
     for (int hat = 0; hat < 4; ++hat)
-        codes.digitalHats[std::size_t(hat)] = digitalHat(evdevNode, codes.axes, ABS_HAT0X + 2 * hat);
+        codes.digitalHats[std::size_t(hat)] = digitalHat(opened, codes.axes, ABS_HAT0X + 2 * hat);
+    ::close(opened);
     return codes;
 }
 

@@ -52,7 +52,9 @@ public:
         // Of the four ABS_HAT pairs, those SDL takes as a digital hat.
         std::bitset<4> digitalHats;
     };
-    static Codes codesOf(int evdevNode);
+    // What the evdev node (/dev/input/eventN) offers; none when it cannot
+    // be opened.
+    static std::optional<Codes> codesOf(const QByteArray &node);
 
     // The kernel driver of the pad behind an evdev node (/dev/input/eventN),
     // as sysfs (under sysRoot) names it; empty for a pad no driver of the

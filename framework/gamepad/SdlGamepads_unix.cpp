@@ -100,12 +100,10 @@ void SdlGamepads::mapByKernelDriver(int deviceIndex)
     const QByteArray key(guid.data());
     if (m_mapped.contains(key))
         return;
-    const int opened = ::open(node, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (opened < 0)
+    const std::optional<KernelPadMapping::Codes> codes = KernelPadMapping::codesOf(node);
+    if (!codes)
         return;
-    const KernelPadMapping::Codes codes = KernelPadMapping::codesOf(opened);
-    ::close(opened);
-    const QByteArray fields = KernelPadMapping::mapping(codes, *layout);
+    const QByteArray fields = KernelPadMapping::mapping(*codes, *layout);
     if (!fields.isEmpty() && m_sdl->addMapping(key + ',' + driver + " pad," + fields) >= 0) {
         m_mapped.insert(key);
         qCDebug(lcPads) << "mapped" << node << "by the codes of its driver," << driver << ":" << fields;
