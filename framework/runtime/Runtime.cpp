@@ -10,6 +10,7 @@
 
 #include "framework/controls/Window.h"
 #include "framework/core/ExceptionPolicy.h"
+#include "framework/savedialog/SaveDialog.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -28,6 +29,7 @@ Runtime::Runtime(const char *programPath)
         startQt(programPath);
     FocusRingStyle::install();
     m_focusReturn = std::make_unique<DialogFocusReturn>();
+    m_saveDialog = std::make_unique<SaveDialog>();
 }
 
 void Runtime::startQt(const char *programPath)

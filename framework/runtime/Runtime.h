@@ -3,8 +3,6 @@
 
 #pragma once
 
-#include "framework/savedialog/SaveDialog.h"
-
 #include <QByteArray>
 
 #include <array>
@@ -18,6 +16,7 @@ class QTranslator;
 namespace framework {
 
 class DialogFocusReturn;
+class SaveDialog;
 
 // The runtime under the program: owns the QApplication (unless one exists
 // already, as in tests) and the open windows, makes Qt's save dialog the
@@ -66,7 +65,7 @@ private:
     std::unique_ptr<QApplication> m_qtApplication;
     std::unique_ptr<QTranslator> m_qtTranslator; // declared after: goes first
     std::unique_ptr<DialogFocusReturn> m_focusReturn;
-    SaveDialog m_saveDialog;
+    std::unique_ptr<SaveDialog> m_saveDialog;
     int m_loopResult = 0;
     bool m_failed = false;
     bool m_exited = false;
