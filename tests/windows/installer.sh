@@ -27,24 +27,14 @@ grep -q "DisplayVersion.*$version" <<<"$entry" && grep -q 'Publisher.*padbinder 
     && grep -q 'UninstallString' <<<"$entry" || fail "no Installed apps entry: $entry"
 pass "an Installed apps entry, version $version"
 
-launch() {
-    wine "$installed/bin/padbinder.exe" >"$WORK/app.out" 2>"$WORK/app.err" &
-    APP_PID=$!
-}
-launch
-poll 60 main_window || fail "the installed program showed no window: $(tail -n 5 "$WORK/app.err")"
-xdotool windowfocus --sync "$(main_window)"
-kill -0 "$APP_PID" 2>/dev/null || fail "the installed program ended by itself: $(tail -n 5 "$WORK/app.err")"
-xdotool key ctrl+q
-poll 30 ended || fail "the installed program did not quit"
-status=0
-wait "$APP_PID" || status=$?
-APP_PID=""
+launch "$installed/bin/padbinder.exe"
+ended && fail "the installed program ended by itself: $(tail -n 5 "$WORK/app.err")"
+quit "$(main_window)"
 # Its exit status is program.sh's to hold. Here it quits a moment after it
 # started, and on a loaded machine Wine's server, ending the threads Wine
 # itself started in the process, has killed the whole process once
 # (SIGKILL, 137) after the program's own end: told, not failed.
-[ "$status" = 0 ] || echo "note: the installed program ended with status $status: $(tail -n 5 "$WORK/app.err")"
+[ "$STATUS" = 0 ] || echo "note: the installed program ended with status $STATUS: $(tail -n 5 "$WORK/app.err")"
 none_shown() { [ -z "$(main_window)" ]; }
 poll 15 none_shown || fail "the installed program's window is still there"
 pass "the installed program starts, and quits on Ctrl+Q"

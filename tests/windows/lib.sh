@@ -30,3 +30,22 @@ start_wine() {
 # program started in the background (APP_PID) has ended.
 main_window() { xdotool search --onlyvisible --class 'padbinder' | head -n1; }
 ended() { ! kill -0 "$APP_PID" 2>/dev/null; }
+
+# launch EXE: the program started in the background (APP_PID), its output
+# in $WORK/app.out and app.err, and its window waited for.
+launch() {
+    wine "$1" >"$WORK/app.out" 2>"$WORK/app.err" &
+    APP_PID=$!
+    poll 60 main_window || fail "no window came up: $(tail -n 5 "$WORK/app.err")"
+}
+
+# quit WINDOW: Ctrl+Q there, and the program's end waited for; its exit
+# status in STATUS.
+quit() {
+    xdotool windowfocus --sync "$1"
+    xdotool key ctrl+q
+    poll 30 ended || fail "Ctrl+Q did not end the program"
+    STATUS=0
+    wait "$APP_PID" || STATUS=$?
+    APP_PID=""
+}

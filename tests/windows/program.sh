@@ -22,9 +22,7 @@ target="$WORK/saves/UserSettingsCode"
 winpath="$(wine winepath -w "$target" 2>/dev/null | tr -d '\r')"
 [ -n "$winpath" ] || fail "winepath gave no Windows path for $target"
 
-/usr/lib/wine/wine64 "$exe" >"$WORK/app.out" 2>"$WORK/app.err" &
-APP_PID=$!
-poll 60 main_window || fail "no window came up: $(tail -n 5 "$WORK/app.err")"
+launch "$exe"
 WID="$(main_window)"
 pass "the window shows"
 windows() { xdotool search --onlyvisible --class 'padbinder' 2>/dev/null | wc -l; }
@@ -81,12 +79,7 @@ poll 15 as_many_windows_as 1 || fail "the report did not close"
 pass "a read-only file refused with the file and the reason, and left as it was"
 chmod u+w "$target"
 
-xdotool windowfocus --sync "$WID"
-xdotool key ctrl+q
-poll 30 ended || fail "Ctrl+Q did not end the program"
-status=0
-wait "$APP_PID" || status=$?
-APP_PID=""
-[ "$status" = 0 ] || fail "the program ended with status $status: $(tail -n 5 "$WORK/app.err")"
+quit "$WID"
+[ "$STATUS" = 0 ] || fail "the program ended with status $STATUS: $(tail -n 5 "$WORK/app.err")"
 pass "Ctrl+Q ends it with status 0"
 echo "$passed passed, 0 failed"
